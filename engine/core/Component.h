@@ -1,0 +1,86 @@
+#pragma once
+// Behaviour attached to an object. The world calls the lifecycle methods in a fixed order (see World.h):
+// Awake and OnEnable synchronously when the component comes alive in an active object, Start before its first
+// Update (in the frame after it was added), then FixedUpdate / Update / LateUpdate while it is enabled and its
+// object is active in the hierarchy, OnDisable when either stops being true, OnDestroy once, at the end of the
+// frame in which it was destroyed.
+
+#include "engine/core/Instance.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Instance {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& GetObject() const { return *m_Object; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, and OnEnable delivered.
+    bool IsActiveAndEnabled() const { return m_Live; }
+
+    // Look-ups on the same object and its hierarchy (see Object for the search orders).
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Routines owned by this component: paused while the object is inactive, stopped when it is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    // Calls `fn` after `delay` scaled seconds, then every `interval` seconds (every frame for 0) until stopped.
+    RoutineHandle InvokeRepeating(std::function<void()> fn, float delay, float interval);
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+public:
+    // Contact callbacks, delivered by the physics layer after each fixed step.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+
+private:
+    friend class Object;
+    friend class World;
+
+    Object* m_Object = nullptr;
+    size_t m_TickIndex = 0;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_Live = false;
+    bool m_StartQueued = false;
+    bool m_DestroyNotified = false;
+};
+
+}  // namespace engine
