@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace engine::Math {
 
@@ -29,18 +30,15 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 // ---- Scalars ---------------------------------------------------------------------------------------------
 
-// Well defined even when min > max (the result is then min or max, never garbage).
-inline float Clamp(float value, float min, float max) {
+// The type follows value, so Clamp(speed, 0, 1) clamps a float. Well defined even when min > max (the result is
+// then min or max, never garbage).
+template <class T>
+constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
     if (value < min) return min;
     if (value > max) return max;
     return value;
 }
-inline int Clamp(int value, int min, int max) {
-    if (value < min) return min;
-    if (value > max) return max;
-    return value;
-}
-inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
 // Exact at both ends: LerpUnclamped(a, b, 1) == b.
 inline float LerpUnclamped(float a, float b, float t) { return std::lerp(a, b, t); }
