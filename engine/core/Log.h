@@ -65,7 +65,7 @@ private:
     template <class... Args>
     static void Write(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
         if (!IsEnabled(level)) return;
-        WriteFormatted(level, format.get(), fmt::make_format_args(args...));
+        WriteFormatted(level, fmt::string_view(format), fmt::make_format_args(args...));
     }
     static void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
     static void UpdateThreshold();

@@ -1,0 +1,69 @@
+#pragma once
+// The key-value settings store: named ints, floats and strings kept in one JSON file, "settings.json" in
+// the data folder:
+//
+//     { "BestScore": 120, "Debug_Cohort": "b", "MusicVolume": 0.8 }
+//
+// An int is written as a JSON integer and a float always with a fraction or exponent, so each value reads
+// back as the type it was set with. Changes stay in memory until Flush(), which the frame loop calls at the
+// end of a frame and at pause and quit; it writes atomically and only when something changed.
+//
+// Reads never fail: a missing key, or a key holding another type, gives the caller's default. The one
+// widening is GetFloat of an int key, which gives the int as a float; GetInt of a float key does not round.
+//
+// A file that cannot be parsed is kept aside as "settings.json.corrupt" with an error logged, and the store
+// starts empty. Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    static constexpr std::string_view c_FileName = "settings.json";
+
+    // A store kept in memory only; Flush() writes nothing.
+    SettingsStore() = default;
+    // Loads `file` when it exists; Flush() writes it.
+    explicit SettingsStore(std::filesystem::path file);
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    void SetInt(std::string_view key, int value);
+    // JSON has no NaN or infinity: such a value is refused with an error and the key keeps its old value.
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    bool IsDirty() const { return m_Dirty; }
+    // Writes the file when something changed since the last write. False when the write failed; the store
+    // stays dirty so the next Flush() tries again. Only the first failure in a row is logged as an error.
+    bool Flush();
+
+    // Empty for a store kept in memory only.
+    const std::filesystem::path& FilePath() const { return m_File; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Load();
+    void Set(std::string_view key, Value value);
+    std::string ToText() const;
+
+    std::filesystem::path m_File;
+    std::map<std::string, Value, std::less<>> m_Values;
+    bool m_Dirty = false;
+    bool m_LastFlushFailed = false;
+};
+
+}  // namespace engine
