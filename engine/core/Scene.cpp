@@ -114,8 +114,7 @@ void SceneManager::AdvanceLoads() {
 void SceneManager::Unload(Scene& scene) {
     if (&scene == m_Persistent.get() || !scene.IsLoaded) return;
     scene.IsLoaded = false;
-    // Destroy detaches each root from the list, so take them from the back.
-    while (!scene.Roots.empty()) m_World.Destroy(&scene.Roots.back()->GetObject());
+    for (size_t i = 0; i < scene.Roots.size(); ++i) m_World.Destroy(&scene.Roots[i]->GetObject());
     if (m_Active == &scene) {
         m_Active = nullptr;
         for (auto& s : m_Scenes)
@@ -125,6 +124,16 @@ void SceneManager::Unload(Scene& scene) {
             }
     }
     OnUnloaded.Raise(scene);
+}
+
+void SceneManager::CompactRoots() {
+    auto compact = [](Scene& s) {
+        if (!s.HasDestroyedRoots) return;
+        std::erase_if(s.Roots, [](Transform* t) { return t->GetObject().IsDestroyed(); });
+        s.HasDestroyedRoots = false;
+    };
+    for (auto& s : m_Scenes) compact(*s);
+    compact(*m_Persistent);
 }
 
 void SceneManager::PurgeUnloaded() {

@@ -21,7 +21,9 @@ struct Scene {
     std::string Name;
     int BuildIndex = -1;
     bool IsLoaded = false;
+    // In sibling order. Until the end of the frame it may still hold roots destroyed during the frame.
     std::vector<Transform*> Roots;
+    bool HasDestroyedRoots = false;
 };
 
 enum class LoadMode { Single, Additive };
@@ -86,6 +88,7 @@ public:
 
     void AdvanceLoads();   // called once a frame by the world
     void PurgeUnloaded();  // drops unloaded scenes once their objects are freed
+    void CompactRoots();   // drops destroyed roots, before their objects are freed
 
 private:
     Scene* LoadNow(std::string_view name, LoadMode mode);

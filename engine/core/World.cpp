@@ -118,8 +118,9 @@ void World::Destroy(Object* object) {
     if (object->m_Transform.m_Parent) {
         object->m_Transform.DetachFromParent();
     } else if (object->m_Scene) {
-        auto& roots = object->m_Scene->Roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &object->m_Transform), roots.end());
+        // Erasing from the root list now would make destroying n roots quadratic; it is compacted at the end
+        // of the frame, and readers of the list skip destroyed roots until then.
+        object->m_Scene->HasDestroyedRoots = true;
     }
     MarkSubtreeDestroyed(*object);
     m_DestroyedObjects.push_back(object);
@@ -178,23 +179,47 @@ void World::MoveToScene(Object& o, Scene* scene) {
 }
 
 HookId World::AddHook(FramePhase phase, std::function<void()> fn, int order) {
-    auto& list = m_Hooks[static_cast<int>(phase)];
-    Hook hook{++m_NextHookId, order, std::move(fn)};
-    auto it = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.Order; });
-    list.insert(it, std::move(hook));
+    Hook hook{++m_NextHookId, order, static_cast<int>(phase), false, std::move(fn)};
+    if (m_RunningHooks > 0) {
+        // The running phase's list must not move under the hook being called.
+        m_PendingHooks.push_back(std::move(hook));
+    } else {
+        InsertHook(std::move(hook));
+    }
     return HookId{m_NextHookId};
+}
+
+void World::InsertHook(Hook hook) {
+    auto& list = m_Hooks[hook.Phase];
+    auto it = std::upper_bound(list.begin(), list.end(), hook.Order,
+                               [](int o, const Hook& h) { return o < h.Order; });
+    list.insert(it, std::move(hook));
 }
 
 void World::RemoveHook(HookId id) {
     for (auto& list : m_Hooks)
         for (auto& h : list)
-            if (h.Id == id.Value) h.Fn = nullptr;
+            if (h.Id == id.Value) {
+                h.Removed = true;
+                m_HooksRemoved = true;
+            }
+    std::erase_if(m_PendingHooks, [&](const Hook& h) { return h.Id == id.Value; });
 }
 
 void World::RunHooks(FramePhase phase) {
     auto& list = m_Hooks[static_cast<int>(phase)];
+    ++m_RunningHooks;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].Fn) list[i].Fn();
+        if (!list[i].Removed) list[i].Fn();
+    if (--m_RunningHooks > 0) return;
+    if (m_HooksRemoved) {
+        for (auto& l : m_Hooks) std::erase_if(l, [](const Hook& h) { return h.Removed; });
+        m_HooksRemoved = false;
+    }
+    if (!m_PendingHooks.empty()) {
+        for (Hook& h : m_PendingHooks) InsertHook(std::move(h));
+        m_PendingHooks.clear();
+    }
 }
 
 template <class F>
@@ -311,6 +336,7 @@ void World::FlushDestroyed() {
         for (size_t i = 0; i < m_Ticking.size(); ++i) m_Ticking[i]->m_TickIndex = i;
         m_TickingHoles = 0;
     }
+    m_Scenes->CompactRoots();
     m_Scenes->PurgeUnloaded();
 }
 

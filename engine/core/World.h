@@ -101,6 +101,8 @@ private:
     struct Hook {
         uint64_t Id;
         int Order;
+        int Phase;
+        bool Removed;
         std::function<void()> Fn;
     };
     struct TimedDestroy {
@@ -110,6 +112,7 @@ private:
     };
 
     void RunHooks(FramePhase phase);
+    void InsertHook(Hook hook);
     void RunStarts();
     void RunFixedSteps();
     template <class F> void ForEachLive(F&& f);
@@ -139,7 +142,10 @@ private:
     std::vector<TimedDestroy> m_TimedDestroys;
     std::vector<Object*> m_BuiltDuringSuspension;
     std::vector<Hook> m_Hooks[static_cast<int>(FramePhase::Count)];
+    std::vector<Hook> m_PendingHooks;
     uint64_t m_NextHookId = 0;
+    int m_RunningHooks = 0;
+    bool m_HooksRemoved = false;
     size_t m_TickingHoles = 0;
     double m_FixedAccumulator = 0.0;
     int m_BuildDepth = 0;

@@ -1,0 +1,210 @@
+#include "app/App.h"
+
+#include "app/HeadlessHost.h"
+#include "app/sample/SampleComponents.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Settings.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace app {
+namespace {
+
+constexpr double c_TargetFrameRate = 60.0;
+constexpr std::string_view c_LogFileName = "shavings.log";
+
+std::atomic<bool> s_QuitSignal{false};
+
+extern "C" void OnQuitSignal(int) { s_QuitSignal.store(true); }
+
+// SIGTERM and SIGINT ask the loop to stop, so the world still hears focus lost, pause and quit.
+class QuitSignals {
+public:
+    QuitSignals() {
+        s_QuitSignal.store(false);
+        struct sigaction action {};
+        action.sa_handler = &OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &m_PreviousTerm);
+        sigaction(SIGINT, &action, &m_PreviousInt);
+    }
+    ~QuitSignals() {
+        sigaction(SIGTERM, &m_PreviousTerm, nullptr);
+        sigaction(SIGINT, &m_PreviousInt, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction m_PreviousTerm {};
+    struct sigaction m_PreviousInt {};
+};
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// Every module's components, registered once per process.
+void RegisterComponents() {
+    RegisterSampleComponents();
+}
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() { ShutDown(); }
+
+std::vector<std::string> App::BuildList() { return {"Sample"}; }
+
+int App::Main(int argc, const char* const* argv) {
+    AppOptions options;
+    if (const std::optional<int> exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
+    return Run(options);
+}
+
+int App::Run(const AppOptions& options) {
+    m_Options = options;
+    m_Frames = 0;
+    QuitSignals signals;
+    const bool started = StartUp();
+    if (started) RunFrames();
+    ShutDown();
+    return started ? 0 : 1;
+}
+
+bool App::StartUp() {
+    using namespace engine;
+    m_Running = true;
+    Log::SetLevel(m_Options.Level);
+
+    const std::filesystem::path dataRoot = m_Options.DataDir.empty() ? DataFolder::DefaultRoot() : m_Options.DataDir;
+    if (std::optional<DataFolder> data = DataFolder::Open(dataRoot)) {
+        Log::SetFile(*data->PathFor(c_LogFileName));
+        Log::Info("Data folder: '{}'", data->Root().string());
+        Settings::Open(*data);
+        DataFolder::SetCurrent(std::move(data));
+    } else {
+        Log::Error("Data folder '{}' cannot be used: nothing will be saved this run", dataRoot.string());
+    }
+
+    m_Host = CreateHost();
+    if (m_Options.Seed) Random::Seed(*m_Options.Seed);
+
+    const std::filesystem::path contentRoot =
+        m_Options.ContentDir.empty() ? Resources::DefaultRoot() : m_Options.ContentDir;
+    if (!Resources::Open(contentRoot)) {
+        Log::Error("No content folder at '{}'; pass --content-dir", contentRoot.string());
+        return false;
+    }
+    RegisterComponents();
+
+    m_World = std::make_unique<World>();
+    // Written at most once a frame, and only when something changed.
+    m_World->AddHook(FramePhase::EndOfFrame, [] { Settings::Instance().Flush(); });
+    m_World->OnPauseChanged.Add<&App::FlushSettingsOnPause>();
+    m_World->OnQuitting.Add<&App::FlushSettings>();
+    InstallSceneLoader(*m_World);
+    m_World->Scenes().SetBuildList(BuildList());
+
+    const std::string first = BuildList().front();
+    if (!Resources::Load<Template>("Scenes/" + first)) {
+        Log::Error("The first scene '{}' cannot be loaded; stopping", first);
+        return false;
+    }
+    m_World->Scenes().Load(0);
+    return true;
+}
+
+std::unique_ptr<IFrameHost> App::CreateHost() {
+    // The window host plugs in here once rendering exists.
+    if (!m_Options.Headless) {
+        if (!HasDisplay())
+            engine::Log::Info("No display found: running headless");
+        else
+            engine::Log::Info("There is no window yet: running headless");
+    }
+    return std::make_unique<HeadlessHost>();
+}
+
+void App::RunFrames() {
+    using Clock = std::chrono::steady_clock;
+    const bool fixedStep = m_Options.FixedDt > 0.0f;
+    const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / c_TargetFrameRate));
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    Clock::time_point nextFrame = start;
+    double simulated = 0.0;
+
+    for (;;) {
+        if (s_QuitSignal.load()) {
+            engine::Log::Info("Quit signal received");
+            m_World->RequestQuit();
+        }
+        m_Host->PollEvents(*m_World);
+        if (m_Host->ShouldQuit() || m_World->QuitRequested()) break;
+
+        float dt = m_Options.FixedDt;
+        if (!fixedStep) {
+            const Clock::time_point now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        m_World->Frame(dt);
+        m_Host->Present();
+        ++m_Frames;
+        simulated += dt;
+
+        if (m_Options.Frames > 0 && m_Frames >= static_cast<uint64_t>(m_Options.Frames)) break;
+        if (m_Options.Seconds > 0.0) {
+            const double elapsed =
+                fixedStep ? simulated : std::chrono::duration<double>(Clock::now() - start).count();
+            if (elapsed >= m_Options.Seconds) break;
+        }
+        if (!fixedStep) {
+            nextFrame += frameTime;
+            const Clock::time_point now = Clock::now();
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else
+                nextFrame = now;  // running late: do not try to catch up with a burst of frames
+        }
+    }
+}
+
+void App::ShutDown() {
+    using namespace engine;
+    if (!m_Running) return;
+    m_Running = false;
+    if (m_World) {
+        m_World->Shutdown();
+        Log::Info("Stopped after {} frames ({:.2f} s of game time)", m_Frames, m_World->GetTime().GameTime);
+        m_World.reset();
+    }
+    m_Host.reset();
+    if (!Settings::Close()) Log::Error("The settings could not be saved");
+    Resources::Close();
+    Log::Flush();
+}
+
+void App::FlushSettings() { engine::Settings::Instance().Flush(); }
+
+void App::FlushSettingsOnPause(bool paused) {
+    if (paused) FlushSettings();
+}
+
+}  // namespace app

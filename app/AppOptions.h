@@ -1,0 +1,27 @@
+#pragma once
+// The executable's command line.
+
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+struct AppOptions {
+    bool Headless = false;
+    int Frames = 0;                      // stop after this many frames; 0: no limit
+    double Seconds = 0.0;                // stop after this long (game time with a fixed step); 0: no limit
+    std::filesystem::path DataDir;       // empty: the per-user data folder
+    std::filesystem::path ContentDir;    // empty: Resources::DefaultRoot()
+    std::optional<uint64_t> Seed;
+    float FixedDt = 0.0f;                // every frame advances exactly this much and nothing sleeps; 0: real time
+    engine::LogLevel Level = engine::LogLevel::Info;
+};
+
+// Fills `options` from the command line. Returns the exit code when the process should stop now: 0 after
+// --help, 2 (with the parser's message on stderr) for an unknown flag or a bad value.
+std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions& options);
+
+}  // namespace app
