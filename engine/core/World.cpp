@@ -327,6 +327,7 @@ void World::FlushDestroyed() {
         std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     m_DestroyedComponents.clear();
+    m_Scenes->CompactRoots();  // reads the roots, so before they are freed
     if (!m_DestroyedObjects.empty()) {
         m_DestroyedObjects.clear();
         std::erase_if(m_Objects, [](const std::unique_ptr<Object>& o) { return o->IsDestroyed(); });
@@ -336,7 +337,6 @@ void World::FlushDestroyed() {
         for (size_t i = 0; i < m_Ticking.size(); ++i) m_Ticking[i]->m_TickIndex = i;
         m_TickingHoles = 0;
     }
-    m_Scenes->CompactRoots();
     m_Scenes->PurgeUnloaded();
 }
 

@@ -1,0 +1,110 @@
+#include "engine/render/TrailRenderer.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+double TrailRenderer::Now() const { return GetWorld().GetTime().GameTime; }
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= m_Count) return Vector3(0.0f);
+    return At(index).Position;
+}
+
+void TrailRenderer::AddPosition(const Vector3& position) { Push(position, Now()); }
+
+void TrailRenderer::Clear() {
+    m_Start = 0;
+    m_Count = 0;
+}
+
+void TrailRenderer::Push(const Vector3& position, double time) {
+    if (m_Count == static_cast<int>(m_Points.size())) {
+        if (m_Count >= c_MaxPoints) {
+            // Full: the oldest point makes room.
+            m_Start = (m_Start + 1) % m_Count;
+            --m_Count;
+        } else {
+            std::vector<Point> grown;
+            grown.reserve(std::max<size_t>(16, m_Points.size() * 2));
+            for (int i = 0; i < m_Count; ++i) grown.push_back(At(i));
+            grown.resize(grown.capacity());
+            m_Points = std::move(grown);
+            m_Start = 0;
+        }
+    }
+    m_Points[static_cast<size_t>((m_Start + m_Count) % static_cast<int>(m_Points.size()))] = {position, time};
+    ++m_Count;
+    m_HadPoints = true;
+}
+
+void TrailRenderer::DropExpired(double now) {
+    const double lifetime = std::max(Lifetime, 0.0f);
+    while (m_Count > 0 && now - At(0).Time > lifetime) {
+        m_Start = (m_Start + 1) % static_cast<int>(m_Points.size());
+        --m_Count;
+    }
+}
+
+void TrailRenderer::OnEnable() {
+    // A trail that was switched off does not bridge the gap to where the object is now.
+    Clear();
+    if (Emitting) Push(GetTransform().Position(), Now());
+}
+
+void TrailRenderer::LateUpdate() {
+    const double now = Now();
+    DropExpired(now);
+    if (Autodestruct && m_HadPoints && m_Count == 0) {
+        GetWorld().Destroy(&GetObject());
+        return;
+    }
+    if (Emitting) {
+        const Vector3 position = GetTransform().Position();
+        const float minDistance = std::max(MinVertexDistance, 0.0f);
+        if (m_Count == 0 || glm::distance(At(m_Count - 1).Position, position) >= minDistance) Push(position, now);
+    }
+}
+
+float TrailRenderer::WidthAt(float u) const {
+    return (WidthCurve.Empty() ? 1.0f : WidthCurve.Evaluate(u)) * WidthMultiplier;
+}
+
+Bounds TrailRenderer::WorldBounds() const {
+    Bounds b{GetTransform().Position(), Vector3(0.0f)};
+    for (int i = 0; i < m_Count; ++i) b.Encapsulate(At(i).Position);
+    b.Expand(std::abs(WidthMultiplier) * 2.0f);
+    return b;
+}
+
+void TrailRenderer::Collect(DrawList& list, const CameraView& view) {
+    const Material* material = MaterialFor(0);
+    if (!material || m_Count == 0) return;
+    const double now = Now();
+    const float lifetime = std::max(Lifetime, 1e-4f);
+    m_Ribbon.Clear();
+    // Head first: the object itself while emitting, then the points from newest to oldest.
+    if (Emitting) {
+        const Vector3 head = GetTransform().Position();
+        if (glm::distance(head, At(m_Count - 1).Position) > 1e-5f) m_Ribbon.Add(head, WidthAt(0.0f), StartColor);
+    }
+    for (int i = m_Count - 1; i >= 0; --i) {
+        const Point& p = At(i);
+        const float u = Math::Clamp01(static_cast<float>(now - p.Time) / lifetime);
+        m_Ribbon.Add(p.Position, WidthAt(u), Math::LerpUnclamped(StartColor, EndColor, u));
+    }
+    m_Ribbon.Build(view, false, nullptr, m_Mesh);
+    if (m_Mesh.Triangles(0).empty()) return;
+    DrawItem& item = list.Add();
+    item.SourceMesh = &m_Mesh;
+    item.SourceMaterial = material;
+    item.WorldBounds = m_Mesh.GetBounds();
+    item.SortingOrder = SortingOrder;
+}
+
+}  // namespace engine
