@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessHost.h"
+#include "app/WindowHost.h"
 #include "app/sample/SampleComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -10,6 +11,19 @@
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
+#include "engine/animation/AnimationComponents.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRenderAdapter.h"
+#include "engine/ui/UiSystem.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +39,7 @@ constexpr std::string_view c_LogFileName = "shavings.log";
 
 std::atomic<bool> s_QuitSignal{false};
 
-extern "C" void OnQuitSignal(int) { s_QuitSignal.store(true); }
+extern "C" void OnAppQuitSignal(int) { s_QuitSignal.store(true); }
 
 // SIGTERM and SIGINT ask the loop to stop, so the world still hears focus lost, pause and quit.
 class QuitSignals {
@@ -33,7 +47,7 @@ public:
     QuitSignals() {
         s_QuitSignal.store(false);
         struct sigaction action {};
-        action.sa_handler = &OnQuitSignal;
+        action.sa_handler = &OnAppQuitSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGTERM, &action, &m_PreviousTerm);
         sigaction(SIGINT, &action, &m_PreviousInt);
@@ -60,6 +74,14 @@ bool HasDisplay() {
 
 // Every module's components, registered once per process.
 void RegisterComponents() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterAnimationComponents();
     RegisterSampleComponents();
 }
 
@@ -118,6 +140,19 @@ bool App::StartUp() {
     m_World->AddHook(FramePhase::EndOfFrame, [] { Settings::Instance().Flush(); });
     m_World->OnPauseChanged.Add<&App::FlushSettingsOnPause>();
     m_World->OnQuitting.Add<&App::FlushSettings>();
+    Input::Install(*m_World);
+    if (!m_Options.Script.empty() && !Input::RunScript(m_Options.Script)) return false;
+    if (!m_Options.SafeArea.empty()) Screen::SetSafeArea(*Screen::ParseSafeArea(m_Options.SafeArea));
+    Audio::Install(*m_World);
+    if (!m_Options.NoAudio && !m_Host->IsHeadless()) {
+        Audio::Start();
+        m_AudioStarted = true;
+    }
+    if (auto* window = dynamic_cast<WindowHost*>(m_Host.get())) window->Attach(*m_World);
+    m_Ui = std::make_unique<UiSystem>(*m_World);
+    m_Renderer = std::make_unique<Renderer>(*m_World, m_Host->IsHeadless() ? RenderBackend::Null : RenderBackend::OpenGL);
+    m_UiDrawing = std::make_unique<UiRenderAdapter>(*m_Ui, *m_Renderer);
+    if (!m_Options.Screenshot.empty()) m_Renderer->RequestScreenshot(m_Options.Screenshot, m_Options.ScreenshotFrame);
     InstallSceneLoader(*m_World);
     m_World->Scenes().SetBuildList(BuildList());
 
@@ -131,12 +166,18 @@ bool App::StartUp() {
 }
 
 std::unique_ptr<IFrameHost> App::CreateHost() {
-    // The window host plugs in here once rendering exists.
+    engine::Display::SetSize(m_Options.WindowWidth, m_Options.WindowHeight);
     if (!m_Options.Headless) {
-        if (!HasDisplay())
+        if (!HasDisplay()) {
             engine::Log::Info("No display found: running headless");
-        else
-            engine::Log::Info("There is no window yet: running headless");
+        } else {
+            engine::WindowOptions window;
+            window.Width = m_Options.WindowWidth;
+            window.Height = m_Options.WindowHeight;
+            window.Vsync = m_Options.Vsync;
+            if (std::unique_ptr<WindowHost> host = WindowHost::Create(window)) return host;
+            engine::Log::Info("No window could be opened: running headless");
+        }
     }
     return std::make_unique<HeadlessHost>();
 }
@@ -193,8 +234,15 @@ void App::ShutDown() {
     if (m_World) {
         m_World->Shutdown();
         Log::Info("Stopped after {} frames ({:.2f} s of game time)", m_Frames, m_World->GetTime().GameTime);
-        m_World.reset();
     }
+    // The renderer and the canvas hold on to the world, and GL needs the window's context: world last but one,
+    // window last.
+    m_UiDrawing.reset();
+    m_Renderer.reset();
+    m_Ui.reset();
+    if (m_AudioStarted) Audio::Stop();
+    m_AudioStarted = false;
+    m_World.reset();
     m_Host.reset();
     if (!Settings::Close()) Log::Error("The settings could not be saved");
     Resources::Close();

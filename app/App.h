@@ -19,7 +19,10 @@
 
 namespace engine {
 class World;
-}
+class Renderer;
+class UiSystem;
+class UiRenderAdapter;
+}  // namespace engine
 
 namespace app {
 
@@ -53,6 +56,10 @@ private:
     AppOptions m_Options;
     std::unique_ptr<engine::World> m_World;
     std::unique_ptr<IFrameHost> m_Host;
+    std::unique_ptr<engine::UiSystem> m_Ui;
+    std::unique_ptr<engine::Renderer> m_Renderer;
+    std::unique_ptr<engine::UiRenderAdapter> m_UiDrawing;
+    bool m_AudioStarted = false;
     uint64_t m_Frames = 0;
     bool m_Running = false;  // started up and not yet shut down
 };

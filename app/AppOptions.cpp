@@ -1,7 +1,10 @@
 #include "app/AppOptions.h"
 
+#include "engine/ui/Screen.h"
+
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace app {
@@ -27,6 +30,32 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
             },
             "LEVEL"));
 
+    std::string window;
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                return std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                               w >= 64 && h >= 64 && w <= 8192 && h <= 8192
+                           ? std::string()
+                           : "expected WxH, each from 64 to 8192";
+            },
+            "WxH"));
+    cli.add_flag("!--no-vsync", options.Vsync, "Do not wait for the display's refresh");
+    cli.add_option("--screenshot", options.Screenshot, "Write a PNG of the window after --at-frame");
+    cli.add_option("--at-frame", options.ScreenshotFrame, "Frame whose picture --screenshot takes")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--script", options.Script, "Scripted pointer input (see docs/input-audio-animation.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--safe-area", options.SafeArea, "Safe area x,y,w,h in pixels, origin at the bottom-left")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return engine::Screen::ParseSafeArea(value) ? std::string() : "expected x,y,w,h in pixels";
+            },
+            "X,Y,W,H"));
+    cli.add_flag("--no-audio", options.NoAudio, "Play no sound");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -34,6 +63,10 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
         return code == 0 ? 0 : 2;
     }
     if (seedOption->count() > 0) options.Seed = seed;
+    if (!window.empty()) {
+        char x = 0;
+        std::sscanf(window.c_str(), "%d%c%d", &options.WindowWidth, &x, &options.WindowHeight);
+    }
     options.Level = *engine::ParseLogLevel(level);
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -18,6 +19,14 @@ struct AppOptions {
     std::optional<uint64_t> Seed;
     float FixedDt = 0.0f;                // every frame advances exactly this much and nothing sleeps; 0: real time
     engine::LogLevel Level = engine::LogLevel::Info;
+    int WindowWidth = 540;               // --window WxH; also the screen size of headless runs
+    int WindowHeight = 960;
+    bool Vsync = true;
+    std::filesystem::path Screenshot;    // written after frame ScreenshotFrame (the first frame when 0)
+    uint64_t ScreenshotFrame = 0;
+    std::filesystem::path Script;        // scripted pointer input
+    std::string SafeArea;                // "x,y,w,h" in pixels, origin at the bottom-left; empty: the whole screen
+    bool NoAudio = false;
 };
 
 // Fills `options` from the command line. Returns the exit code when the process should stop now: 0 after
