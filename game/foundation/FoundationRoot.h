@@ -1,0 +1,23 @@
+#pragma once
+// Start-up of the publisher's packages. The app calls, once the data folder, the settings store and the
+// content folder are open, and after every package has registered its record classes and patches:
+//
+//     OstrelPackages::Tech::CreateFoundationRoot(world);
+//
+// which hooks the typed preferences to the world's focus changes and creates the root object that lives for
+// the whole run: the packages' TimeManager (counting days and sessions) and the FabricTailor (booting the data
+// layer and attaching the patches). Closing the game with world.Shutdown() then saves the preferences (focus
+// lost), writes the data layer (pause) and disposes the structure (quit).
+
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace OstrelPackages::Tech {
+
+inline constexpr const char* c_FoundationRootName = "OstrelPackages";
+
+engine::Object& CreateFoundationRoot(engine::World& world);
+
+}  // namespace OstrelPackages::Tech
