@@ -24,6 +24,8 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiRenderAdapter.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/FoundationComponents.h"
+#include "game/foundation/FoundationRoot.h"
 
 #include <atomic>
 #include <chrono>
@@ -82,6 +84,7 @@ void RegisterComponents() {
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();
     engine::RegisterAnimationComponents();
+    OstrelPackages::Tech::RegisterFoundationComponents();
     RegisterSampleComponents();
 }
 
@@ -154,6 +157,8 @@ bool App::StartUp() {
     m_UiDrawing = std::make_unique<UiRenderAdapter>(*m_Ui, *m_Renderer);
     if (!m_Options.Screenshot.empty()) m_Renderer->RequestScreenshot(m_Options.Screenshot, m_Options.ScreenshotFrame);
     InstallSceneLoader(*m_World);
+    // The publisher's structure lives for the whole run, across scene loads.
+    OstrelPackages::Tech::CreateFoundationRoot(*m_World);
     m_World->Scenes().SetBuildList(BuildList());
 
     const std::string first = BuildList().front();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiComponent.h"
 
