@@ -1,0 +1,60 @@
+// Counts heap allocations made through operator new while a test asks for it; this binary replaces the
+// global operator new for that (harmlessly for every other test in it).
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <cstdlib>
+#include <new>
+
+// GCC pairs the replaced operators with malloc/free once inlined and takes them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+size_t g_Allocations = 0;
+bool g_Counting = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_Counting) ++g_Allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+using physics_test::ContactLog;
+using physics_test::PhysicsTest;
+
+TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
+    StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+    for (int i = 0; i < 5; ++i) StaticBox("gate", {static_cast<float>(i) * 3.0f - 6.0f, 2, 0}, {1, 1, 1}, true);
+    for (int i = 0; i < 60; ++i) {
+        Object& ball = Ball("ball", {static_cast<float>(i % 10) - 5.0f, 0.3f + static_cast<float>(i / 10), 3}, 0.3f);
+        ball.GetComponent<RigidBody>()->SetNeverSleep(true);  // keep the solver and the contacts busy
+        ball.AddComponent<ContactLog>();
+    }
+    Object& sweeper = Ball("sweeper", {-8, 2, 0}, 0.3f, false, true, true);
+    auto& sweeperLog = sweeper.AddComponent<ContactLog>();
+    auto sweep = [&](int step) {
+        const float x = static_cast<float>(step % 160) * 0.1f - 8.0f;  // back and forth through the gates
+        sweeper.GetTransform().SetPosition({x, 2, 0});
+    };
+    int step = 0;
+    for (; step < 400; ++step) {
+        sweep(step);
+        Step();
+    }
+    const int entersBefore = sweeperLog.TriggerEnter;
+
+    g_Allocations = 0;
+    g_Counting = true;
+    for (int i = 0; i < 200; ++i, ++step) {
+        sweep(step);
+        Physics().Step(0.02f);
+    }
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations, 0u);
+    EXPECT_GT(sweeperLog.TriggerEnter, entersBefore);  // the window saw enters and exits
+    EXPECT_GT(Physics().Stats().TouchingPairs, 50u);
+}
