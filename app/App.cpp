@@ -128,7 +128,9 @@ bool App::StartUp() {
     }
 
     m_Host = CreateHost();
-    if (m_Options.Seed) Random::Seed(*m_Options.Seed);
+    // Players get a new sequence every run; --seed makes a run repeatable.
+    Random::Seed(m_Options.Seed ? *m_Options.Seed
+                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     const std::filesystem::path contentRoot =
         m_Options.ContentDir.empty() ? Resources::DefaultRoot() : m_Options.ContentDir;
