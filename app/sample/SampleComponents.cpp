@@ -1,6 +1,9 @@
 #include "app/sample/SampleComponents.h"
 
+#include "app/sample/BoxMesh.h"
 #include "app/sample/Follower.h"
+#include "app/sample/SampleScreen.h"
+#include "app/sample/SceneRenderSettings.h"
 #include "app/sample/Spinner.h"
 #include "engine/content/ComponentRegistry.h"
 
@@ -9,6 +12,9 @@ namespace app {
 void RegisterSampleComponents() {
     engine::ComponentRegistry::Register<Spinner>("Spinner");
     engine::ComponentRegistry::Register<Follower>("Follower");
+    engine::ComponentRegistry::Register<BoxMesh>("BoxMesh");
+    engine::ComponentRegistry::Register<SceneRenderSettings>("SceneRenderSettings");
+    engine::ComponentRegistry::Register<SampleScreen>("SampleScreen");
 }
 
 }  // namespace app
