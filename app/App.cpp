@@ -26,6 +26,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/foundation/FoundationRoot.h"
+#include "game/carving/CarvingComponents.h"
+#include "game/core/CoreComponents.h"
+#include "game/course/CourseComponents.h"
+#include "game/progression/ProgressionComponents.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
+#include "game/sdk_bridge/SdkBridgeComponents.h"
 
 #include <atomic>
 #include <chrono>
@@ -85,6 +91,11 @@ void RegisterComponents() {
     engine::RegisterAudioComponents();
     engine::RegisterAnimationComponents();
     OstrelPackages::Tech::RegisterFoundationComponents();
+    RegisterGameCoreComponents();
+    RegisterSdkBridgeComponents();
+    RegisterProgressionComponents();
+    RegisterCarvingComponents();
+    RegisterCourseComponents();
     RegisterSampleComponents();
 }
 
@@ -94,7 +105,7 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
-std::vector<std::string> App::BuildList() { return {"Sample"}; }
+std::vector<std::string> App::BuildList() { return {"Main", "Sample"}; }
 
 int App::Main(int argc, const char* const* argv) {
     AppOptions options;
@@ -163,12 +174,12 @@ bool App::StartUp() {
     OstrelPackages::Tech::CreateFoundationRoot(*m_World);
     m_World->Scenes().SetBuildList(BuildList());
 
-    const std::string first = BuildList().front();
-    if (!Resources::Load<Template>("Scenes/" + first)) {
+    if (!m_Options.Cohort.empty()) OstrelVeyra::SetCohortOverride(m_Options.Cohort);
+    const std::string first = m_Options.Scene.empty() ? BuildList().front() : m_Options.Scene;
+    if (!Resources::Load<Template>("Scenes/" + first) || !m_World->Scenes().Load(first)) {
         Log::Error("The first scene '{}' cannot be loaded; stopping", first);
         return false;
     }
-    m_World->Scenes().Load(0);
     return true;
 }
 

@@ -55,6 +55,8 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
             },
             "X,Y,W,H"));
     cli.add_flag("--no-audio", options.NoAudio, "Play no sound");
+    cli.add_option("--scene", options.Scene, "Scene to start in (default: the game)");
+    cli.add_option("--cohort", options.Cohort, "A/B cohort to play as");
 
     try {
         cli.parse(argc, argv);

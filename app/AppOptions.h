@@ -27,6 +27,8 @@ struct AppOptions {
     std::filesystem::path Script;        // scripted pointer input
     std::string SafeArea;                // "x,y,w,h" in pixels, origin at the bottom-left; empty: the whole screen
     bool NoAudio = false;
+    std::string Scene;                   // scene to start in; empty: the first of the build list
+    std::string Cohort;                  // A/B cohort to play as, over the SDK's own answer
 };
 
 // Fills `options` from the command line. Returns the exit code when the process should stop now: 0 after

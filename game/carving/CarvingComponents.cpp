@@ -1,0 +1,32 @@
+#include "game/carving/CarvingComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/carving/ChiselScript.h"
+#include "game/carving/DugWaveScript.h"
+#include "game/carving/Extremity.h"
+#include "game/carving/GameplayManager.h"
+#include "game/carving/SectionMarkerScript.h"
+#include "game/carving/SectionStraight.h"
+#include "game/carving/SpiralColliderTemp.h"
+#include "game/carving/SpiralMesh.h"
+#include "game/carving/SpiralScrit.h"
+#include "game/carving/WoodMeshScript.h"
+
+void RegisterCarvingComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<SectionStraight>("SectionStraight");
+    ComponentRegistry::Register<DugWaveScript>("DugWaveScript");
+    ComponentRegistry::Register<Extremity>("Extremity");
+    ComponentRegistry::Register<SectionMarkerScript>("SectionMarkerScript");
+    ComponentRegistry::Register<SpiralMesh>("SpiralMesh");
+    ComponentRegistry::Register<SpiralScrit>("SpiralScrit");
+    ComponentRegistry::Register<SpiralColliderTemp>("SpiralColliderTemp");
+    ComponentRegistry::Register<WoodMeshScript>("WoodMeshScript");
+    ComponentRegistry::Register<ChiselScript>("ChiselScript");
+    ComponentRegistry::Register<GameplayManager>("GameplayManager");
+}

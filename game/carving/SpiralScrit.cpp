@@ -1,0 +1,276 @@
+#include "game/carving/SpiralScrit.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/carving/ChiselScript.h"
+#include "game/carving/Section.h"
+#include "game/carving/SpiralColliderTemp.h"
+#include "game/carving/SpiralMesh.h"
+#include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/LevelManagerScript.h"
+#include "game/core/Flow/Objective.h"
+#include "game/core/Score/ScoreManager.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::string_view c_MergeCohort = "MergeSpiral";
+// Points for a broken object, per level number.
+constexpr int c_BreakPointsPerLevel = 100;
+// Cross-sections the ribbon holds before its lists grow: a long shaving of a normal run.
+constexpr size_t c_ReservedSections = 1024;
+// The mesh collider is fed once the mesh has two cross-sections (more than the first one's 16 vertices).
+constexpr size_t c_FirstSectionVertices = 2 * SpiralMesh::c_CapVertexCount + SpiralMesh::c_RingVertexCount;
+
+// The shaving-size upgrade's multiplier. The upgrade tracks do not give their multipliers yet; every track then
+// reads 1.
+float SpiralSizeMultiplier() { return 1.0f; }
+
+}  // namespace
+
+void SpiralScrit::Awake() {
+    SetStrength(0);
+    m_Resistance = c_Resistance;
+    s_LastSpiralCreated = this;
+    m_CreationIndex = ++s_CreationCounter;
+
+    const engine::Transform& t = GetTransform();
+    InitAngle = t.LocalEulerAngles();
+    InitPosition = t.LocalPosition();
+
+    SpiralMeshComponent = GetComponent<SpiralMesh>();
+    SpiralRB = GetComponent<engine::RigidBody>();
+    SpiralMC = GetComponent<engine::MeshCollider>();
+    SpiralMeshRenderer = GetComponent<engine::MeshRenderer>();
+    if (SpiralMesh* mesh = SpiralMeshComponent.Get()) mesh->Reserve(c_ReservedSections);
+    m_ColliderPoints.reserve(4 * c_ReservedSections);
+
+    if (!(MinResolutionInDeg >= c_MinResolutionInDeg)) {
+        engine::Log::Warning("Shaving '{}': MinResolutionInDeg {} is kept at {} degrees", GetObject().Name(),
+                             MinResolutionInDeg, c_MinResolutionInDeg);
+        MinResolutionInDeg = c_MinResolutionInDeg;
+    }
+
+    if (GameStateManager::Current() == GameState::FINISH) {
+        m_IsFinishLineSpiral = true;
+        if (engine::MeshCollider* collider = SpiralMC.Get()) collider->SetMaterial(FinishSpiralPhysicMaterial);
+    }
+    m_MergeActive = OstrelVeyra::GetPlayerCohort() == c_MergeCohort;
+}
+
+void SpiralScrit::Start() {
+    // The shaving is made of the wood it was cut from; a section without materials leaves the template's.
+    const ::Section* section = Section.Get();
+    engine::MeshRenderer* renderer = SpiralMeshRenderer.Get();
+    if (section && renderer && section->Material_IN && section->Material_OUT)
+        renderer->SetSharedMaterials({section->Material_IN, section->Material_OUT});
+}
+
+void SpiralScrit::OnDestroy() {
+    // The level is won when the last shaving of the finish stretch disappears. None is raised while the chest
+    // room shows; the rewarded-video modules do not report that state yet, so it counts as hidden.)
+    const bool isLast = s_LastSpiralCreated.Slot() == InstanceId() && s_LastSpiralCreated.Generation() == Generation();
+    const bool finishState = !GameStateManager::Instance() || GameStateManager::Current() == GameState::FINISH;
+    if (finishState && isLast && m_IsFinishLineSpiral) Objective::NotifyWin.Raise();
+}
+
+float SpiralScrit::GetRadius(float AngleValue) const {
+    const float radius = RadiusByAngle.Evaluate(AngleValue) * SpiralSizeMultiplier();
+    if (radius >= c_MinRadius) return radius;
+    if (!m_WarnedRadius) {
+        m_WarnedRadius = true;
+        engine::Log::Warning("Shaving '{}': RadiusByAngle reads {} at {} degrees; the radius is kept at {}",
+                             GetObject().Name(), radius, AngleValue, c_MinRadius);
+    }
+    return c_MinRadius;
+}
+
+float SpiralScrit::GetCurrentThickness() const {
+    const SpiralMesh* mesh = SpiralMeshComponent.Get();
+    const SpiralMesh::Section* last = mesh ? mesh->GetPreviousSection() : nullptr;
+    return last ? last->Thickness : 0.0f;
+}
+
+float SpiralScrit::GetCurrentWidth() const {
+    const SpiralMesh* mesh = SpiralMeshComponent.Get();
+    const SpiralMesh::Section* last = mesh ? mesh->GetPreviousSection() : nullptr;
+    return last ? last->Width : 0.0f;
+}
+
+float SpiralScrit::GetTotalLenght() const {
+    const SpiralMesh* mesh = SpiralMeshComponent.Get();
+    return mesh ? mesh->GetTotalLenght() : 0.0f;
+}
+
+void SpiralScrit::AddToSpiral(float Lenght, float Width, float Thickness) {
+    SpiralMesh* mesh = SpiralMeshComponent.Get();
+    if (!mesh) return;
+
+    const float R = GetRadius(Angle);
+    // The length as an arc angle, in degrees.
+    const float delta = Lenght / R * engine::Math::Rad2Deg;
+    if (delta > MinResolutionInDeg) {
+        // No step wider than MinResolutionInDeg; width and thickness blend from the last cross-section.
+        const int n = static_cast<int>(std::ceil(delta / MinResolutionInDeg));
+        const float t0 = GetCurrentThickness();
+        const float w0Last = GetCurrentWidth();
+        const float w0 = w0Last != 0.0f ? w0Last : Width;
+        float r = R;
+        for (int i = 1; i <= n; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(n);
+            const float angle = Angle + delta * f;
+            mesh->AppendSection(angle, r, engine::Math::Lerp(w0, Width, f), engine::Math::Lerp(t0, Thickness, f));
+            // Each cross-section takes the radius of the step before it.
+            r = GetRadius(angle);
+        }
+        Angle += delta;
+    } else {
+        Angle += delta;
+        mesh->AppendSection(Angle, R, Width, Thickness);
+    }
+    mesh->GenerateMesh();
+
+    engine::Transform& t = GetTransform();
+    t.Rotate(engine::Vector3(1.0f, 0.0f, 0.0f), delta, engine::Space::Self);
+    // The curl rides on the wood surface.
+    t.SetLocalPosition(InitPosition + engine::Vector3(0.0f, Thickness * 0.5f + R, 0.0f));
+
+    if (mesh->Vertices.size() > c_FirstSectionVertices) FeedCollider(*mesh);
+}
+
+void SpiralScrit::FeedCollider(const SpiralMesh& mesh) {
+    engine::MeshCollider* collider = SpiralMC.Get();
+    if (!collider) return;
+    // The collider is the convex hull of the ribbon. Once the ribbon has made a full turn, its last turn's outer
+    // edge encloses everything older, so only those points go to the hull: it then costs the same every frame
+    // however long the shaving grows. Before that, every corner counts.
+    const std::vector<SpiralMesh::Section>& sections = mesh.Sections;
+    const float newest = sections.back().Angle;
+    const bool fullTurn = newest - sections.front().Angle >= 360.0f;
+    m_ColliderPoints.clear();
+    for (size_t i = sections.size(); i-- > 0;) {
+        if (fullTurn && newest - sections[i].Angle > 360.0f) break;
+        const size_t ring = SpiralMesh::c_CapVertexCount + SpiralMesh::c_RingVertexCount * i;
+        m_ColliderPoints.push_back(mesh.Vertices[ring]);      // outer-left
+        m_ColliderPoints.push_back(mesh.Vertices[ring + 1]);  // outer-right
+        if (!fullTurn) {
+            m_ColliderPoints.push_back(mesh.Vertices[ring + 3]);  // inner-right
+            m_ColliderPoints.push_back(mesh.Vertices[ring + 5]);  // inner-left
+        }
+    }
+    collider->SetMesh(m_ColliderPoints);
+}
+
+void SpiralScrit::SetIsBigSpiral(bool value) {
+    if (value && !m_IsBigSpiral) {
+        SetStrength(1);
+        m_IsBigSpiral = true;
+        OnStrongerSpiral.Raise(*this);
+    }
+    m_IsBigSpiral = value;
+}
+
+bool SpiralScrit::IsHeld() const {
+    const engine::RigidBody* body = SpiralRB.Get();
+    return !body || body->IsKinematic;
+}
+
+void SpiralScrit::Break(Breaker& _Breaker) {
+    if (LastSpiralCreated() != this || !IsHeld()) return;
+    m_BrokenByObstacle = true;
+    if (ChiselScript* chisel = ChiselScript::CurrentChisel()) chisel->BreakSpiral();
+}
+
+bool SpiralScrit::IsForceBreaker(const Breaker& _Breaker) const {
+    // Only a pendulum's bob breaks a shaving whatever its strength; pendulums are not on the course yet.
+    return false;
+}
+
+void SpiralScrit::Throw(const engine::Vector3& velocityChange, const engine::Vector3& angularVelocityChange) {
+    engine::Object& object = GetObject();
+    GetTransform().SetParent(nullptr, true);
+    if (m_IsBigSpiral) {
+        GetWorld().Destroy(&object, c_BigThrownLifetime);
+        object.SetLayer(c_BigThrownLayer);
+    } else {
+        GetWorld().Destroy(&object, c_ThrownLifetime);
+        object.SetLayer(c_ThrownLayer);
+    }
+
+    GetTransform().Translate({0.0f, GetCurrentThickness(), 0.0f}, engine::Space::World);
+    if (engine::MeshCollider* collider = SpiralMC.Get()) {
+        collider->SetTrigger(false);
+        // Off and on: contacts start afresh, so what the held shaving touched is met again as a solid.
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+    engine::RigidBody* body = SpiralRB.Get();
+    if (!body) return;
+    body->SetKinematic(false);
+    body->SetMass(GetRadius() * c_MassPerRadius);
+    body->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+    body->AddTorque(angularVelocityChange, engine::ForceMode::VelocityChange);
+}
+
+void SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
+    if (&_SpiralA == &_SpiralB || _SpiralA.IsDestroyed() || _SpiralB.IsDestroyed()) return;
+    // The longer shaving absorbs the other. A tie goes to the one created first: a rule on length alone would
+    // have both remove themselves.
+    const float lengthA = _SpiralA.GetTotalLenght();
+    const float lengthB = _SpiralB.GetTotalLenght();
+    const bool aSurvives = lengthA > lengthB || (lengthA == lengthB && _SpiralA.CreatedBefore(_SpiralB));
+    SpiralScrit& survivor = aSurvives ? _SpiralA : _SpiralB;
+    SpiralScrit& absorbed = aSurvives ? _SpiralB : _SpiralA;
+
+    engine::Transform& t = survivor.GetTransform();
+    t.SetLocalScale(t.LocalScale() * c_MergeScale);
+    t.SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::Vector3 position = t.Position();
+    position.x = 0.0f;
+    t.SetPosition(position);
+    if (engine::RigidBody* body = survivor.SpiralRB.Get()) {
+        const engine::RigidBody* other = absorbed.SpiralRB.Get();
+        const float speed = glm::length(body->Velocity());
+        engine::Vector3 velocity = (engine::Vector3(0.0f, 0.0f, 1.0f) + 0.2f * engine::Vector3(0.0f, 1.0f, 0.0f)) * speed;
+        if (other) velocity.z += 0.5f * other->Velocity().z;
+        body->SetAngularVelocity({c_MergeSpin, 0.0f, 0.0f});
+        body->SetVelocity(velocity);
+    }
+    survivor.m_NbMerge = std::max(survivor.m_NbMerge, absorbed.m_NbMerge) + 1;
+
+    survivor.GetWorld().Destroy(&absorbed.GetObject());
+}
+
+SpiralColliderTemp* SpiralScrit::CreateTemporaryCollider() {
+    engine::Object& holder = GetWorld().CreateObject("SpiralColliderHolder_Temp");
+    SpiralColliderTemp& temp = holder.AddComponent<SpiralColliderTemp>();
+    temp.Init(*this);
+    return &temp;
+}
+
+void SpiralScrit::OnTriggerEnter(engine::Collider& other) {
+    IBreakable* thing = other.GetObject().GetComponent<IBreakable>();
+    if (!thing || !CanBreak(*thing)) return;
+    if (ScoreManager* score = ScoreManager::Instance())
+        score->SetCurrentScore(score->CurrentScore() + c_BreakPointsPerLevel * LevelManagerScript::CurrentIndex());
+    thing->Break(*this);
+}
+
+void SpiralScrit::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.OtherObject) return;
+    if (collision.OtherLayer == c_BigThrownLayer && m_MergeActive) {
+        if (SpiralScrit* other = collision.OtherObject->GetComponent<SpiralScrit>()) MergeSpirals(*this, *other);
+        return;
+    }
+    // Boxes that bounce a shaving and the impact sound on the wood join with the boxes and the sound manager.
+}

@@ -1,0 +1,47 @@
+#include "game/core/Flow/FlowDebugKeys.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "game/carving/ChiselScript.h"
+#include "game/core/Flow/GameScript.h"
+#include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/Objective.h"
+#include "game/core/Score/ScoreManager.h"
+
+void FlowDebugKeys::Update() {
+    using engine::Input;
+    using engine::Key;
+    GameScript* game = GameScript::Instance();
+    if (!game) return;
+    const GameState state = GameStateManager::Current();
+    switch (state) {
+        case GameState::IDLE:
+            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::Space)) game->StartGame();
+            break;
+        case GameState::PLAY:
+        case GameState::FINISH:
+            if (Input::KeyDown(Key::W)) {
+                engine::Log::Info("Developer key: the run is won");
+                Objective::NotifyWin.Raise();
+            } else if (Input::KeyDown(Key::L)) {
+                const ChiselScript* chisel = ChiselScript::CurrentChisel();
+                engine::Log::Info("Developer key: the run is lost");
+                Objective::NotifyLose.Raise(chisel ? chisel->GetTransform().Position().z : 0.0f);
+            }
+            break;
+        case GameState::WIN:
+            if (Input::KeyDown(Key::N)) game->MainMenu();
+            break;
+        case GameState::LOSE:
+            if (Input::KeyDown(Key::R)) {
+                game->RealGameOver();
+                if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentScore(0);
+                game->MainMenu();
+            }
+            break;
+        default:
+            break;
+    }
+}

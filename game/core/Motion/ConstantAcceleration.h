@@ -1,0 +1,31 @@
+#pragma once
+// A constant acceleration of the rigid body on the object, independent of its mass, applied at every physics
+// step: Acceleration in world axes, RelativeAcceleration in the body's own axes. Nothing without a body.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Types.h"
+#include "engine/physics/RigidBody.h"
+
+class ConstantAcceleration : public engine::Component {
+public:
+    engine::Vector3 Acceleration{0.0f};
+    engine::Vector3 RelativeAcceleration{0.0f};
+    engine::Handle<engine::RigidBody> RB;
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("Acceleration", Acceleration);
+        v.Field("RelativeAcceleration", RelativeAcceleration);
+    }
+
+protected:
+    void FixedUpdate() override {
+        if (!RB) RB = GetComponent<engine::RigidBody>();
+        engine::RigidBody* body = RB.Get();
+        if (!body) return;
+        body->AddForce(Acceleration, engine::ForceMode::Acceleration);
+        body->AddRelativeForce(RelativeAcceleration, engine::ForceMode::Acceleration);
+    }
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The boss of a boss level.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+class Boss : public engine::Component {
+public:
+    // Raised once when the boss dies.
+    static inline engine::Event<> OnBossDestroyed;
+};

@@ -1,0 +1,15 @@
+#include "game/course/CourseComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/course/BackgroundLoop.h"
+#include "game/course/EndOfTheRoadScript.h"
+#include "game/course/FinishLineScript.h"
+#include "game/course/PathElementScript.h"
+
+void RegisterCourseComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<PathElementScript>("PathElementScript");
+    ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
+    ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
+    ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
+}

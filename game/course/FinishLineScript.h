@@ -1,0 +1,37 @@
+#pragma once
+// The finish line of the running course: a trigger across the track. When the chisel crosses it the game
+// switches to FINISH; a shaving thrown through it floats up. While a finish line exists the course stops
+// growing.
+//
+// This is the plain line: the finish row of boxes and the curve of lights come with the full finish lines.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+
+class EndOfTheRoadScript;
+
+class FinishLineScript : public engine::Component {
+public:
+    // The chisel crossed the line.
+    static inline engine::Event<> OnFinishLine;
+    // The finish line of the running course; the course clears it when it starts.
+    static inline engine::Handle<FinishLineScript> CurrentFinishLine;
+
+    // The trigger at the end of the finish element; none when it has none.
+    engine::Handle<EndOfTheRoadScript> EndOfTheRoad;
+
+    // Switches the line and its end of the road off (a later line replaced it), or back on.
+    void DisableFinishLine();
+    void EnableFinishLine();
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("EndOfTheRoad", EndOfTheRoad);
+    }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The root component of every course-element template. The template holds two markers, "MarkerStart" and
+// "MarkerEnd", whose local z become StartPos and EndPos (the carved track runs between them), ready-made
+// sections and section placeholders (SectionMarkerScript) that the course turns into straight sections.
+//
+// An element caches its first and last section and its lateral extent: the course asks for them every frame.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Types.h"
+#include "game/course/PathElementType.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Template;
+}
+class PathScript;
+class Section;
+
+class PathElementScript : public engine::Component {
+public:
+    // Designer: what the element contains. A template that lists none contains nothing.
+    std::vector<PathElementType> ElementTypes;
+
+    // Elements created in the process so far.
+    static inline int PathElementIDcounter = 0;
+    int ID = 0;
+    // The carvable sections, in hierarchy order.
+    std::vector<engine::Handle<Section>> Sections;
+    engine::Handle<PathScript> ParentPath;
+    float StartPos = 0.0f;
+    float EndPos = 0.0f;
+    engine::Handle<Section> LastSection;
+    engine::Handle<Section> FirstSection;
+    // (1, -1) until the extent has been computed.
+    float PosXmin = 1.0f;
+    float PosXmax = -1.0f;
+
+    float Lenght() const { return EndPos - StartPos; }
+
+    // Whether the element lists that kind.
+    bool Contains(PathElementType type) const;
+    // Whether `element` is an element that lists that kind: a missing element contains nothing.
+    static bool Contains(const PathElementScript* element, PathElementType type);
+    // False when one of the element's kinds is forbidden.
+    bool IsValide(const std::vector<PathElementType>& _ForbiddenTypes) const;
+
+    // Replaces every section placeholder by a straight section made from `SectionRef`, then caps every
+    // straight section at both ends.
+    void ReplaceMarkers(const std::shared_ptr<engine::Template>& SectionRef);
+
+    // The section that starts first / ends last along the course; none without sections.
+    Section* GetFirstSection();
+    Section* GetLastSection();
+    void RemoveFirstExtremity();
+    void RemoveLastExtremity();
+    // Local z where the first section starts and where the last one ends; +infinity without sections.
+    float GetMinPositionZ();
+    float GetMaxPositionZ();
+
+    // The lateral extent of the sections (local x), computed once it reaches the side of 0.
+    float GetPosXmin();
+    float GetPosXmax();
+    float GetWidth() { return GetPosXmax() - GetPosXmin(); }
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("ElementTypes", ElementTypes);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    // The section's position in the element's frame.
+    engine::Vector3 LocalPositionOf(const Section& section) const;
+};

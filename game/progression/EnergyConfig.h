@@ -1,0 +1,28 @@
+#pragma once
+// The energy system's remote record: whether starting a level costs energy, and how much is left.
+
+#include <algorithm>
+
+class EnergyConfig {
+public:
+    bool UseEnergy = false;
+    bool Lives = false;
+    int TimeTillRefill = 1;
+    int MaxEnergy = 5;
+
+    int CurrentEnergy() const { return _currentEnergy < 0 ? MaxEnergy : _currentEnergy; }
+    void SetCurrentEnergy(int value) { _currentEnergy = std::max(0, value); }
+    void AddEnergy() { SetCurrentEnergy(CurrentEnergy() + 1); }
+    void RemoveEnergy() { SetCurrentEnergy(CurrentEnergy() - 1); }
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("UseEnergy", UseEnergy);
+        v.Field("Lives", Lives);
+        v.Field("TimeTillRefill", TimeTillRefill);
+        v.Field("MaxEnergy", MaxEnergy);
+    }
+
+private:
+    int _currentEnergy = -1;
+};

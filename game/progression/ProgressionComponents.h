@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the progression components that content may place (once per process).
+void RegisterProgressionComponents();

@@ -1,0 +1,35 @@
+#pragma once
+// The wheel of fortune's power-ups for the current run.
+
+#include "engine/content/Template.h"
+#include "game/core/Flow/SingletonMB.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+enum class WOFRewardTypes { Coins = 0, Shield = 1, Magnet = 2, ScoreMultiplier = 3 };
+
+class WOFManager : public SingletonMB<WOFManager> {
+public:
+    // The course element that starts a level when the wheel is offered inside levels.
+    std::shared_ptr<engine::Template> StartPathElement;
+
+    void GetReward(WOFRewardTypes type, int value) { _activePowerUps.emplace_back(type, value); }
+    int CoinMultiplier() const { return FirstValue(WOFRewardTypes::Coins); }
+    int ScoreMultiplier() const { return FirstValue(WOFRewardTypes::ScoreMultiplier); }
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("StartPathElement", StartPathElement);
+    }
+
+private:
+    int FirstValue(WOFRewardTypes type) const {
+        for (const auto& [kind, value] : _activePowerUps)
+            if (kind == type) return value;
+        return 1;
+    }
+
+    std::vector<std::pair<WOFRewardTypes, int>> _activePowerUps;
+};

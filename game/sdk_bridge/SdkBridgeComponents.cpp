@@ -1,0 +1,12 @@
+#include "game/sdk_bridge/SdkBridgeComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/sdk_bridge/ABTestLoader.h"
+#include "game/sdk_bridge/AnalyticsController.h"
+#include "game/sdk_bridge/OstrelVeyraRoot.h"
+
+void RegisterSdkBridgeComponents() {
+    engine::ComponentRegistry::Register<OstrelVeyraRoot>("OstrelVeyraRoot");
+    engine::ComponentRegistry::Register<AnalyticsController>("AnalyticsController");
+    engine::ComponentRegistry::Register<ABTestLoader>("ABTestLoader");
+}

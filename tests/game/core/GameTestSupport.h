@@ -1,0 +1,51 @@
+#pragma once
+// Shared set-up for the game core's tests: a world stepped at a fixed rate, a temporary data folder with the
+// settings store opened on it, and the SDK facade on a fake backend.
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Settings.h"
+#include "game/sdk_bridge/FakeOstrelVeyraBackend.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace game_testing {
+
+class GameTest : public testing_support::WorldTest {
+protected:
+    GameTest() {
+        m_Folder = engine::DataFolder::Open(m_Data.Path());
+        engine::Settings::Open(*m_Folder);
+        engine::DataFolder::SetCurrent(m_Folder);
+        Sdk = std::make_shared<FakeOstrelVeyraBackend>();
+        OstrelVeyra::SetBackend(Sdk);
+        OstrelVeyra::SetCohortOverride({});
+    }
+    ~GameTest() override {
+        World.Shutdown();
+        OstrelVeyra::SetBackend(nullptr);
+        engine::Settings::Close();
+        engine::DataFolder::SetCurrent(std::nullopt);
+    }
+
+    template <class T>
+    T& Make(const std::string& name) {
+        return World.CreateObject(name).AddComponent<T>();
+    }
+
+    engine::SettingsStore& Store() { return engine::Settings::Instance(); }
+
+    std::shared_ptr<FakeOstrelVeyraBackend> Sdk;
+
+private:
+    testing_support::TempDir m_Data;
+    std::optional<engine::DataFolder> m_Folder;
+};
+
+}  // namespace game_testing
