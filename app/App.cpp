@@ -28,7 +28,10 @@
 #include "game/foundation/FoundationRoot.h"
 #include "game/carving/CarvingComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/course/AutoplayScript.h"
 #include "game/course/CourseComponents.h"
+#include "game/course/FrameBench.h"
+#include "game/course/PhysicsLayers.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
@@ -37,6 +40,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <thread>
 
 namespace app {
@@ -118,7 +122,13 @@ int App::Run(const AppOptions& options) {
     m_Frames = 0;
     QuitSignals signals;
     const bool started = StartUp();
-    if (started) RunFrames();
+    if (started) {
+        if (m_Options.BenchFrames > 0) {
+            RunBench();
+        } else {
+            RunFrames();
+        }
+    }
     ShutDown();
     return started ? 0 : 1;
 }
@@ -156,8 +166,15 @@ bool App::StartUp() {
     m_World->AddHook(FramePhase::EndOfFrame, [] { Settings::Instance().Flush(); });
     m_World->OnPauseChanged.Add<&App::FlushSettingsOnPause>();
     m_World->OnQuitting.Add<&App::FlushSettings>();
+    PhysicsLayers::Apply(*m_World);
     Input::Install(*m_World);
     if (!m_Options.Script.empty() && !Input::RunScript(m_Options.Script)) return false;
+    if (m_Options.Autoplay) {
+        const uint64_t frames = m_Options.BenchFrames > 0 ? static_cast<uint64_t>(m_Options.BenchFrames)
+                                : m_Options.Frames > 0    ? static_cast<uint64_t>(m_Options.Frames)
+                                                          : 10'000'000ULL;
+        Input::RunScript(MakeAutoplayScript(frames, {Display::Width() * 0.5f, Display::Height() * 0.3f}));
+    }
     if (!m_Options.SafeArea.empty()) Screen::SetSafeArea(*Screen::ParseSafeArea(m_Options.SafeArea));
     Audio::Install(*m_World);
     if (!m_Options.NoAudio && !m_Host->IsHeadless()) {
@@ -243,6 +260,14 @@ void App::RunFrames() {
                 nextFrame = now;  // running late: do not try to catch up with a burst of frames
         }
     }
+}
+
+void App::RunBench() {
+    const float dt = m_Options.FixedDt > 0.0f ? m_Options.FixedDt : 1.0f / 60.0f;
+    const FrameBenchStats stats = RunFrameBench(*m_World, static_cast<uint64_t>(m_Options.BenchFrames), dt,
+                                                m_AllocationCounter);
+    m_Frames += stats.Frames;
+    std::printf("%s\n", FormatFrameBench(stats).c_str());
 }
 
 void App::ShutDown() {

@@ -43,12 +43,15 @@ public:
 
     const AppOptions& Options() const { return m_Options; }
     uint64_t FramesRun() const { return m_Frames; }
+    // For --bench: a running count of heap allocations, when the executable keeps one.
+    void SetAllocationCounter(uint64_t (*counter)()) { m_AllocationCounter = counter; }
     engine::World* GetWorld() { return m_World.get(); }
 
 private:
     bool StartUp();
     std::unique_ptr<IFrameHost> CreateHost();
     void RunFrames();
+    void RunBench();
     void ShutDown();
     static void FlushSettings();
     static void FlushSettingsOnPause(bool paused);
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<engine::Renderer> m_Renderer;
     std::unique_ptr<engine::UiRenderAdapter> m_UiDrawing;
     bool m_AudioStarted = false;
+    uint64_t (*m_AllocationCounter)() = nullptr;
     uint64_t m_Frames = 0;
     bool m_Running = false;  // started up and not yet shut down
 };

@@ -57,6 +57,9 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
     cli.add_flag("--no-audio", options.NoAudio, "Play no sound");
     cli.add_option("--scene", options.Scene, "Scene to start in (default: the game)");
     cli.add_option("--cohort", options.Cohort, "A/B cohort to play as");
+    cli.add_flag("--autoplay", options.Autoplay, "Testing aid: dig on a steady rhythm without a player");
+    cli.add_option("--bench", options.BenchFrames, "Time N frames (median, 99th percentile, allocations) and exit")
+        ->check(CLI::PositiveNumber);
 
     try {
         cli.parse(argc, argv);
