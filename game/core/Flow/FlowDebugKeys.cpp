@@ -20,6 +20,7 @@ void FlowDebugKeys::Update() {
         case GameState::IDLE:
             if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::Space)) game->StartGame();
             break;
+#ifdef SHAVINGS_DEBUG_BUILD
         case GameState::PLAY:
         case GameState::FINISH:
             if (Input::KeyDown(Key::W)) {
@@ -31,11 +32,12 @@ void FlowDebugKeys::Update() {
                 Objective::NotifyLose.Raise(chisel ? chisel->GetTransform().Position().z : 0.0f);
             }
             break;
+#endif
         case GameState::WIN:
-            if (Input::KeyDown(Key::N)) game->MainMenu();
+            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::N)) game->MainMenu();
             break;
         case GameState::LOSE:
-            if (Input::KeyDown(Key::R)) {
+            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::R)) {
                 game->RealGameOver();
                 if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentScore(0);
                 game->MainMenu();

@@ -82,9 +82,7 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     engine::Input::RunScript(InputScript()
                                  .Tap(2, {270, 480})       // starts the run
                                  .KeyDown(10, Key::N)      // the victory screen's next button
-                                 .KeyUp(11, Key::N)
-                                 .KeyDown(20, Key::L)      // the run is lost
-                                 .KeyUp(21, Key::L));
+                                 .KeyUp(11, Key::N));
     Step(4);
     EXPECT_EQ(GameStateManager::Current(), GameState::PLAY);
 
@@ -94,6 +92,7 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     EXPECT_EQ(Store().GetInt("Level"), 3);
 
     Step(20);
+    Objective::NotifyLose.Raise(0.0f);  // what the chisel's fatal hit raises
     EXPECT_EQ(GameStateManager::Current(), GameState::LOSE);
     EXPECT_EQ(States, (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::WIN, GameState::IDLE,
                                               GameState::PLAY, GameState::LOSE}));
