@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -25,6 +26,13 @@ public:
         : TriangleData{std::move(mesh)}, btBvhTriangleMeshShape(TriangleData::Mesh.get(), true, true) {}
 };
 
+// Doubles rather than growing to the exact size, so a mesh growing a little every frame reallocates rarely.
+template <class T>
+void AssignGrowing(std::vector<T>& into, std::span<const T> from) {
+    if (from.size() > into.capacity()) into.reserve(std::max(from.size(), 2 * into.capacity()));
+    into.assign(from.begin(), from.end());
+}
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -36,10 +44,15 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 void MeshCollider::SetMesh(std::span<const Vector3> vertices, std::span<const uint32_t> triangles) {
-    // assign() reuses the buffers: a mesh replaced every frame stops allocating once they are big enough.
-    m_Vertices.assign(vertices.begin(), vertices.end());
-    m_Triangles.assign(triangles.begin(), triangles.end());
+    // Assigning reuses the buffers: a mesh replaced every frame stops allocating once they are big enough.
+    AssignGrowing(m_Vertices, vertices);
+    AssignGrowing(m_Triangles, triangles);
     RebuildShape();
+}
+
+void MeshCollider::Reserve(size_t vertices, size_t triangleIndices) {
+    m_Vertices.reserve(vertices);
+    m_Triangles.reserve(triangleIndices);
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {

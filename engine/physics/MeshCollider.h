@@ -29,6 +29,8 @@ public:
     void SetConvex(bool convex);
     // `triangles` holds three vertex indices per triangle; a convex collider needs only the vertices.
     void SetMesh(std::span<const Vector3> vertices, std::span<const uint32_t> triangles = {});
+    // Room for a mesh that will be replaced every frame as it grows up to this size: SetMesh then allocates nothing.
+    void Reserve(size_t vertices, size_t triangleIndices = 0);
     const std::vector<Vector3>& Vertices() const { return m_Vertices; }
     const std::vector<uint32_t>& Triangles() const { return m_Triangles; }
 

@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -13,6 +14,22 @@ namespace {
 template <class T>
 void Copy(std::vector<std::byte>& into, size_t offset, const std::vector<T>& from) {
     if (!from.empty()) std::memcpy(into.data() + offset, from.data(), from.size() * sizeof(T));
+}
+
+// The bytes the mesh's arrays have room for. A mesh that reserved storage to grow into (a shaving, say) gets
+// device buffers that size at once, so it does not reallocate them step by step as it fills that room.
+size_t ReservedVertexBytes(const Mesh& mesh, const MeshLayout& layout) {
+    size_t bytes = mesh.Vertices().capacity() * sizeof(Vector3);
+    if (layout.HasNormals) bytes += mesh.Normals().capacity() * sizeof(Vector3);
+    if (layout.HasUVs) bytes += mesh.UVs().capacity() * sizeof(Vector2);
+    if (layout.HasColors) bytes += mesh.Colors().capacity() * sizeof(Color);
+    return bytes;
+}
+
+size_t ReservedIndexBytes(const Mesh& mesh) {
+    size_t indices = 0;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) indices += mesh.Triangles(s).capacity();
+    return indices * sizeof(uint32_t);
 }
 
 }  // namespace
@@ -45,13 +62,15 @@ const NullDevice::MeshRecord* NullDevice::Upload(const Mesh& mesh) {
 
     const MeshLayout& layout = record->Layout;
     if (layout.VertexBytes > record->VertexCapacity) {
-        record->VertexCapacity = MeshLayout::Grow(record->VertexCapacity, layout.VertexBytes);
+        record->VertexCapacity =
+            MeshLayout::Grow(record->VertexCapacity, std::max(layout.VertexBytes, ReservedVertexBytes(mesh, layout)));
         record->VertexData.resize(record->VertexCapacity);
         ++record->Reallocations;
         ++m_Stats.BufferReallocations;
     }
     if (layout.IndexBytes > record->IndexCapacity) {
-        record->IndexCapacity = MeshLayout::Grow(record->IndexCapacity, layout.IndexBytes);
+        record->IndexCapacity =
+            MeshLayout::Grow(record->IndexCapacity, std::max(layout.IndexBytes, ReservedIndexBytes(mesh)));
         record->IndexData.resize(record->IndexCapacity);
         ++record->Reallocations;
         ++m_Stats.BufferReallocations;

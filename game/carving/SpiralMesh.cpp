@@ -26,6 +26,13 @@ void SpiralMesh::Reserve(size_t sections) {
     UVs.reserve(vertices);
     TriangleMat1.reserve(c_OuterIndicesPerRing * sections + 2 * c_CapIndices);
     TriangleMat2.reserve(c_InnerIndicesPerRing * sections);
+    if (!m_Mesh) m_ReservedMesh = CreateMesh();
+}
+
+std::shared_ptr<engine::Mesh> SpiralMesh::CreateMesh() const {
+    auto mesh = std::make_shared<engine::Mesh>("Spiral");
+    ReserveMeshStorage(*mesh, Vertices.capacity(), TriangleMat1.capacity(), TriangleMat2.capacity());
+    return mesh;
 }
 
 void SpiralMesh::AddSection(float Angle, float Radius, float Width, float Thickness) {
@@ -120,10 +127,7 @@ void SpiralMesh::GenerateMesh() {
         engine::Log::Error("You need to associate all Mesh Components in order to draw the spiral");
         return;
     }
-    if (!m_Mesh) {
-        m_Mesh = std::make_shared<engine::Mesh>("Spiral");
-        ReserveMeshStorage(*m_Mesh, Vertices.capacity(), TriangleMat1.capacity(), TriangleMat2.capacity());
-    }
+    if (!m_Mesh) m_Mesh = m_ReservedMesh ? std::move(m_ReservedMesh) : CreateMesh();
     engine::Mesh& mesh = *m_Mesh;
     mesh.SetVertices(Vertices);
     mesh.SetUVs(UVs);
@@ -137,4 +141,5 @@ void SpiralMesh::OnDestroy() {
     if (engine::MeshFilter* filter = SpiralMeshFilter.Get(); filter && filter->SharedMesh == m_Mesh)
         filter->SharedMesh.reset();
     m_Mesh.reset();
+    m_ReservedMesh.reset();
 }

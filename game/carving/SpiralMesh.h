@@ -65,7 +65,8 @@ public:
     // The mesh drawn; null until the first cross-section.
     const std::shared_ptr<engine::Mesh>& GetMesh() const { return m_Mesh; }
 
-    // Room for this many cross-sections before any list grows.
+    // Room for this many cross-sections before any list grows. The mesh is sized here too, so the first
+    // cross-section, usually cut while the chisel is already digging, does not allocate it.
     void Reserve(size_t sections);
 
 protected:
@@ -76,6 +77,10 @@ private:
     static void Corners(const Section& section, engine::Vector3 (&out)[4]);
     void AppendRing(const Section& section);
 
+    // Made with room for the reserved lists; becomes m_Mesh at the first GenerateMesh.
+    std::shared_ptr<engine::Mesh> CreateMesh() const;
+
     std::shared_ptr<engine::Mesh> m_Mesh;
+    std::shared_ptr<engine::Mesh> m_ReservedMesh;
     float m_TotalLenght = 0.0f;
 };

@@ -54,6 +54,7 @@ void SpiralScrit::Awake() {
     SpiralMeshRenderer = GetComponent<engine::MeshRenderer>();
     if (SpiralMesh* mesh = SpiralMeshComponent.Get()) mesh->Reserve(c_ReservedSections);
     m_ColliderPoints.reserve(4 * c_ReservedSections);
+    if (engine::MeshCollider* collider = SpiralMC.Get()) collider->Reserve(m_ColliderPoints.capacity());
 
     if (!(MinResolutionInDeg >= c_MinResolutionInDeg)) {
         engine::Log::Warning("Shaving '{}': MinResolutionInDeg {} is kept at {} degrees", GetObject().Name(),

@@ -3,8 +3,10 @@
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 // GCC pairs the replaced operators with malloc/free once inlined and takes them for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -57,4 +59,45 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
     EXPECT_EQ(g_Allocations, 0u);
     EXPECT_GT(sweeperLog.TriggerEnter, entersBefore);  // the window saw enters and exits
     EXPECT_GT(Physics().Stats().TouchingPairs, 50u);
+}
+
+TEST_F(PhysicsTest, GrowingMeshColliderAllocatesOnlyPastItsRoom) {
+    Object& shaving = Spawn("shaving", {0, 0, 0}, [](Object& o) {
+        o.AddComponent<RigidBody>().IsKinematic = true;
+        auto& mesh = o.AddComponent<MeshCollider>();
+        mesh.Convex = true;
+        mesh.IsTrigger = true;
+    });
+    auto& collider = *shaving.GetComponent<MeshCollider>();
+    std::vector<Vector3> points;
+    points.reserve(2000);
+    auto grow = [&](MeshCollider& target, int count) {
+        for (int i = 0; i < count; ++i) {
+            const float a = 0.4f * static_cast<float>(points.size());
+            points.push_back({std::cos(a), std::sin(a), 0.01f * static_cast<float>(points.size())});
+            target.SetMesh(points);
+        }
+    };
+
+    // With room reserved, a point set growing every frame into it never allocates.
+    collider.Reserve(1000);
+    grow(collider, 8);
+    g_Allocations = 0;
+    g_Counting = true;
+    grow(collider, 900);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations, 0u);
+    ASSERT_EQ(collider.Vertices().size(), 908u);
+    EXPECT_EQ(collider.Vertices().back(), points.back());
+
+    // Without, it still grows geometrically: a handful of reallocations, not one per frame.
+    Object& other = Spawn("other", {5, 0, 0}, [](Object& o) { o.AddComponent<MeshCollider>().Convex = true; });
+    auto& unreserved = *other.GetComponent<MeshCollider>();
+    points.clear();
+    g_Allocations = 0;
+    g_Counting = true;
+    grow(unreserved, 1000);
+    g_Counting = false;
+    EXPECT_LE(g_Allocations, 12u);
+    EXPECT_EQ(unreserved.Vertices().size(), 1000u);
 }

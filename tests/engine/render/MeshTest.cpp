@@ -9,6 +9,7 @@
 namespace {
 
 using engine::Mesh;
+using engine::NullDevice;
 using engine::Vector3;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
@@ -118,6 +119,31 @@ TEST_F(MeshUploadTest, SubMeshIndicesSurviveReuploads) {
     EXPECT_EQ(record->Reallocations, grown);
     EXPECT_TRUE(Device.UploadedIndices(mesh, 0).empty());
     EXPECT_EQ(Device.UploadedIndices(mesh, 1), (std::vector<uint32_t>{3, 1, 0}));
+}
+
+TEST_F(MeshUploadTest, MeshGrowingIntoItsRoomKeepsItsFirstBuffers) {
+    // A mesh with room for 400 vertices, rebuilt a strip quad longer each frame.
+    Mesh mesh("Strip");
+    mesh.SetVertices(std::vector<Vector3>(400, Vector3(0.0f)));
+    mesh.SetTriangles(std::vector<uint32_t>(1200, 0u), 0);
+    mesh.Clear();
+    std::vector<Vector3> vertices = {{0, 0, 0}, {0, 1, 0}};
+    std::vector<uint32_t> indices;
+    const NullDevice::MeshRecord* record = nullptr;
+    for (uint32_t quad = 0; quad < 199; ++quad) {
+        const auto x = static_cast<float>(quad + 1);
+        vertices.push_back({x, 0, 0});
+        vertices.push_back({x, 1, 0});
+        const uint32_t a = 2 * quad;
+        indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+        mesh.SetVertices(vertices);
+        mesh.SetTriangles(indices, 0);
+        record = Device.Upload(mesh);
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Reallocations, 2);  // the vertex and the index buffer, once each
+    EXPECT_EQ(Device.UploadedPositions(mesh), vertices);
+    EXPECT_EQ(Device.UploadedIndices(mesh, 0), indices);
 }
 
 TEST_F(MeshUploadTest, UnchangedMeshIsNotUploadedAgain) {
