@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiRenderAdapter.h"
@@ -167,6 +168,7 @@ bool App::StartUp() {
     m_World->OnPauseChanged.Add<&App::FlushSettingsOnPause>();
     m_World->OnQuitting.Add<&App::FlushSettings>();
     PhysicsLayers::Apply(*m_World);
+    TweenRunner::Of(*m_World);  // now rather than at the first tween of a run
     Input::Install(*m_World);
     if (!m_Options.Script.empty() && !Input::RunScript(m_Options.Script)) return false;
     if (m_Options.Autoplay) {

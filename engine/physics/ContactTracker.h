@@ -25,6 +25,16 @@ class Object;
 
 class ContactTracker {
 public:
+    // Room for a busy scene up front, so pairs that start touching mid-game do not allocate.
+    static constexpr size_t c_ReservedPairs = 256;
+    ContactTracker() {
+        m_Previous.reserve(c_ReservedPairs);
+        m_Current.reserve(c_ReservedPairs);
+        m_PreviousOrder.reserve(c_ReservedPairs);
+        m_CurrentOrder.reserve(c_ReservedPairs);
+        m_Events.reserve(c_ReservedPairs * 2);
+    }
+
     // One step's collection: Begin (the previous step's pairs become the baseline), the touching pairs from
     // Bullet's contact manifolds, any pairs a fast body swept through within the step, then Finish.
     void Begin();
