@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
@@ -37,9 +38,7 @@
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <thread>
@@ -49,33 +48,6 @@ namespace {
 
 constexpr double c_TargetFrameRate = 60.0;
 constexpr std::string_view c_LogFileName = "shavings.log";
-
-std::atomic<bool> s_QuitSignal{false};
-
-extern "C" void OnAppQuitSignal(int) { s_QuitSignal.store(true); }
-
-// SIGTERM and SIGINT ask the loop to stop, so the world still hears focus lost, pause and quit.
-class QuitSignals {
-public:
-    QuitSignals() {
-        s_QuitSignal.store(false);
-        struct sigaction action {};
-        action.sa_handler = &OnAppQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &m_PreviousTerm);
-        sigaction(SIGINT, &action, &m_PreviousInt);
-    }
-    ~QuitSignals() {
-        sigaction(SIGTERM, &m_PreviousTerm, nullptr);
-        sigaction(SIGINT, &m_PreviousInt, nullptr);
-    }
-    QuitSignals(const QuitSignals&) = delete;
-    QuitSignals& operator=(const QuitSignals&) = delete;
-
-private:
-    struct sigaction m_PreviousTerm {};
-    struct sigaction m_PreviousInt {};
-};
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -121,7 +93,9 @@ int App::Main(int argc, const char* const* argv) {
 int App::Run(const AppOptions& options) {
     m_Options = options;
     m_Frames = 0;
-    QuitSignals signals;
+    // SIGTERM and SIGINT only raise a flag; the loop then shuts down in order, so nothing is lost.
+    engine::QuitSignal::Reset();
+    engine::QuitSignal::Install();
     const bool started = StartUp();
     if (started) {
         if (m_Options.BenchFrames > 0) {
@@ -229,7 +203,7 @@ void App::RunFrames() {
     double simulated = 0.0;
 
     for (;;) {
-        if (s_QuitSignal.load()) {
+        if (engine::QuitSignal::Requested() && !m_World->QuitRequested()) {
             engine::Log::Info("Quit signal received");
             m_World->RequestQuit();
         }
