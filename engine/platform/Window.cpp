@@ -33,18 +33,28 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     QuitSignal::Install();
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("Window: no display ({}); running without a window", SDL_GetError());
-        return nullptr;
-    }
     // Without a display SDL falls back to drivers that show nothing. Use them only when asked for by name
-    // (SDL_VIDEODRIVER=offscreen renders screenshots with no X server at all).
-    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // (SDL_VIDEODRIVER=offscreen renders screenshots with no X server at all). A display server that many
+    // clients reach at once (tests in parallel on one virtual display) can refuse a connection for a moment,
+    // so a named display is tried a few times before the game settles for no window.
     const char* requested = std::getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
-        Log::Error("Window: no display (only SDL's '{}' video driver is available); running without a window", driver);
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    constexpr int c_DisplayAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error("Window: no display ({}); running without a window", SDL_GetError());
+            return nullptr;
+        }
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!(driver == "offscreen" || driver == "dummy") || (requested && driver == requested)) break;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        if (!displayNamed || attempt == c_DisplayAttempts) {
+            Log::Error("Window: no display (only SDL's '{}' video driver is available); running without a window",
+                       driver);
+            return nullptr;
+        }
+        Log::Warning("Window: the display refused a connection; trying again");
+        SDL_Delay(100u << attempt);
     }
 
     const int width = SaneSide(options.Width, WindowOptions{}.Width, "width");

@@ -42,6 +42,7 @@ protected:
         options.Visible = false;
         testing_support::CheckLeaksBeforeTheDisplayDriver();
         m_Window = Window::Create(options);
+        if (!m_Window && std::getenv("SHAVINGS_REQUIRE_GL")) FAIL() << "no OpenGL 3.3 context on this display";
         if (!m_Window) GTEST_SKIP() << "no OpenGL 3.3 context on this display";
         m_Window->PumpEvents(nullptr);  // whatever the system sent at creation
         m_Focus = m_Window->OnFocusChanged.Connect([this](bool focused) { Focus.push_back(focused); });

@@ -69,6 +69,8 @@ protected:
         options.Api = GetParam();
         testing_support::CheckLeaksBeforeTheDisplayDriver();
         m_Window = Window::Create(options);
+        // CI's virtual display has both APIs: there, a missing context is a failure, not a reason to skip.
+        if (!m_Window && std::getenv("SHAVINGS_REQUIRE_GL")) FAIL() << "no such GL context on this display";
         if (!m_Window) GTEST_SKIP() << "no such GL context on this display";
         m_World = std::make_unique<World>();
         m_Renderer = std::make_unique<Renderer>(*m_World, RenderBackend::OpenGL);
