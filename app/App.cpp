@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessHost.h"
+#include "app/PhysicsDebugView.h"
 #include "app/WindowHost.h"
 #include "app/sample/SampleComponents.h"
 #include "engine/content/Resources.h"
@@ -165,6 +166,11 @@ bool App::StartUp() {
     InstallSceneLoader(*m_World);
     // The publisher's structure lives for the whole run, across scene loads.
     OstrelPackages::Tech::CreateFoundationRoot(*m_World);
+    if (m_Options.PhysicsDebug) {
+        Object& view = m_World->CreateObject("Physics debug view");
+        view.AddComponent<PhysicsDebugView>();
+        m_World->DontDestroyOnLoad(view);
+    }
     m_World->Scenes().SetBuildList(BuildList());
 
     if (!m_Options.Cohort.empty()) OstrelVeyra::SetCohortOverride(m_Options.Cohort);

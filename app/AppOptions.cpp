@@ -60,6 +60,7 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
     cli.add_flag("--autoplay", options.Autoplay, "Testing aid: dig on a steady rhythm without a player");
     cli.add_option("--bench", options.BenchFrames, "Time N frames (median, 99th percentile, allocations) and exit")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--physics-debug", options.PhysicsDebug, "Draw the colliders' outlines over the scene");
 
     try {
         cli.parse(argc, argv);

@@ -31,6 +31,7 @@ struct AppOptions {
     std::string Cohort;                  // A/B cohort to play as, over the SDK's own answer
     bool Autoplay = false;               // testing aid: hold the finger on the wood and lift it on a rhythm
     int BenchFrames = 0;                 // time this many frames and print the figures instead of playing
+    bool PhysicsDebug = false;           // draw the colliders' outlines over the scene
 };
 
 // Fills `options` from the command line. Returns the exit code when the process should stop now: 0 after
