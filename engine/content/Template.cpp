@@ -385,7 +385,20 @@ struct ReferencePatch {
     }
 };
 
+void ApplyPose(const Template::Node& node, Transform& transform) {
+    transform.SetLocalPosition(node.Position);
+    if (node.Euler)
+        transform.SetLocalEulerAngles(*node.Euler);
+    else
+        transform.SetLocalRotation(node.Rotation);
+    transform.SetLocalScale(node.Scale);
+}
+
 }  // namespace
+
+void Template::ApplyRootPose(Transform& transform) const {
+    if (!m_IsScene && !m_Nodes.empty()) ApplyPose(m_Nodes.front(), transform);
+}
 
 Object* Template::Build(World& world, Transform* parent, const Vector3* position, const Quaternion* rotation,
                         std::vector<Object*>* roots) const {
@@ -401,12 +414,7 @@ Object* Template::Build(World& world, Transform* parent, const Vector3* position
         if (node.Tag != "Untagged") object.SetTag(node.Tag);
         object.SetLayer(node.Layer);
         Transform& transform = object.GetTransform();
-        transform.SetLocalPosition(node.Position);
-        if (node.Euler)
-            transform.SetLocalEulerAngles(*node.Euler);
-        else
-            transform.SetLocalRotation(node.Rotation);
-        transform.SetLocalScale(node.Scale);
+        ApplyPose(node, transform);
         if (node.Parent < 0) {
             if (position) transform.SetPosition(*position);
             if (rotation) transform.SetRotation(*rotation);

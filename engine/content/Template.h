@@ -75,6 +75,10 @@ public:
     // The root object's name; empty for a scene.
     const std::string& Name() const;
 
+    // Puts the root's local pose (position, rotation, scale) back on `transform`: a reused instance stands as a
+    // new one would.
+    void ApplyRootPose(Transform& transform) const;
+
     // Creates the objects in `world`. The roots go under `parent`, their template pose read as local to it,
     // or become roots of the active scene; `position` / `rotation`, when given, place the roots in world space
     // instead. Awake and OnEnable are held back until every object exists and every reference is set. Returns

@@ -64,6 +64,8 @@ public:
     template <class T> T& GetOrAddComponent();
 
     size_t ComponentCount() const { return m_Components.size(); }
+    // Room for `count` components, for an object that gets components added mid-play.
+    void ReserveComponents(size_t count) { m_Components.reserve(count); }
     Component* ComponentAt(size_t index) const {
         return index < m_Components.size() ? m_Components[index].get() : nullptr;
     }

@@ -74,6 +74,8 @@ public:
     size_t ChildCount() const { return m_Children.size(); }
     Transform* Child(size_t index) const { return index < m_Children.size() ? m_Children[index] : nullptr; }
     const std::vector<Transform*>& Children() const { return m_Children; }
+    // Room for `count` children, for a parent whose children come and go mid-play.
+    void ReserveChildren(size_t count) { m_Children.reserve(count); }
     bool IsChildOf(const Transform& ancestor) const;
     // Path of child names separated by '/', relative to this transform.
     Transform* Find(std::string_view path) const;

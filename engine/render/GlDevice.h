@@ -36,6 +36,7 @@ public:
 
     // Makes sure the mesh's current data is on the GPU; exposed for the upload benchmark.
     void UploadMesh(const Mesh& mesh);
+    void PrepareMesh(const Mesh& mesh) override { UploadMesh(mesh); }
 
 protected:
     void FreeMesh(uint32_t id) override;

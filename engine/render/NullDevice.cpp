@@ -34,7 +34,7 @@ size_t ReservedIndexBytes(const Mesh& mesh) {
 
 }  // namespace
 
-NullDevice::NullDevice() = default;
+NullDevice::NullDevice() { m_Draws.reserve(c_ReservedDraws); }
 NullDevice::~NullDevice() = default;
 
 void NullDevice::BeginFrame(int, int, bool postPass) {

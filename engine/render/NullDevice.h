@@ -51,6 +51,7 @@ public:
 
     // Uploads the mesh if it changed since its last upload (drawing does this too).
     const MeshRecord* Upload(const Mesh& mesh);
+    void PrepareMesh(const Mesh& mesh) override { Upload(mesh); }
     const MeshRecord* Record(const Mesh& mesh) const;
     // What the device holds for one sub-mesh, read back from the uploaded bytes.
     std::vector<uint32_t> UploadedIndices(const Mesh& mesh, int subMesh) const;

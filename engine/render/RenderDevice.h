@@ -64,6 +64,10 @@ struct PostSettings {
     Color Tint = Color::White();
 };
 
+// Draws a frame's lists have room for from the start, so a scene that shows more as it plays does not grow
+// them mid-play; a frame drawing more grows them once.
+inline constexpr size_t c_ReservedDraws = 1024;
+
 class RenderDevice {
 public:
     virtual ~RenderDevice();
@@ -87,6 +91,9 @@ public:
     // The finished frame, bottom row first. False when the device has no pixels to give.
     virtual bool ReadPixels(Image& out) = 0;
     virtual void EndFrame() = 0;
+    // Uploads a mesh ahead of its first draw, for meshes built while loading that would otherwise make their
+    // device records mid-play. Drawing uploads whatever changed anyway.
+    virtual void PrepareMesh(const Mesh& mesh) { (void)mesh; }
 
     RenderStats& Stats() { return m_Stats; }
     uint32_t Serial() const { return m_Serial; }

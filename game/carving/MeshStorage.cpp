@@ -1,6 +1,7 @@
 #include "game/carving/MeshStorage.h"
 
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
 
 #include <algorithm>
 #include <span>
@@ -20,5 +21,17 @@ void ReserveMeshStorage(engine::Mesh& mesh, size_t vertices, size_t indices0, si
     mesh.SetUVs(uvs);
     mesh.SetTriangles(std::span(indices).first(indices0), 0, false);
     mesh.SetTriangles(std::span(indices).first(indices1), 1, false);
+    if (engine::RenderDevice* device = engine::RenderDevice::Active()) {
+        // The device sizes its copy to the room the mesh has in the channels and sub-meshes it holds: with one
+        // degenerate triangle in each it takes all that room now, for the cost of copying that triangle, and
+        // does not grow in the first frames the mesh is drawn.
+        const uint32_t triangle[] = {0, 0, 0};
+        mesh.SetVertices(std::span(points).first(1));
+        mesh.SetNormals(std::span(points).first(1));
+        mesh.SetUVs(std::span(uvs).first(1));
+        if (indices0 > 0) mesh.SetTriangles(triangle, 0, false);
+        if (indices1 > 0) mesh.SetTriangles(triangle, 1, false);
+        device->PrepareMesh(mesh);
+    }
     mesh.Clear();
 }

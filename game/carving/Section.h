@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
+#include "game/carving/ReusablePart.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ enum class SectionType : int32_t {
     TURNING_LOG = 1,
 };
 
-class Section : public engine::Component {
+class Section : public engine::Component, public ReusablePart {
 public:
     // Dug (inner wood) and undug surfaces; the shaving cut from the section uses the same two.
     std::shared_ptr<engine::Material> Material_IN;
@@ -60,4 +61,6 @@ public:
     virtual float GetDiggingHeight() const;
     // Multiplies the growth of the shaving cut from this section.
     virtual float GetSpiralFormingFactor() const { return 1.0f; }
+
+    void ResetForReuse() override {}
 };

@@ -11,6 +11,7 @@
 #include "game/carving/DugWaveScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,7 @@ void SectionStraight::Init(int NewTrunkCount) {
     }
     TrunkCount = NewTrunkCount;
     Lenght = TrunkLenght * static_cast<float>(NewTrunkCount);
+    m_Built = true;
 
     if (DugWaveScript* wave = DugWave.Get()) {
         wave->LenghtMax = Lenght;
@@ -61,12 +63,18 @@ void SectionStraight::CreateBranches() {
 }
 
 engine::Object* SectionStraight::TryAddBranch() {
-    engine::Object* branch = engine::Instantiate(BranchRef, &GetTransform());
+    engine::Handle<engine::Object> spare;
+    while (!spare && !m_SpareBranches.empty()) {
+        spare = m_SpareBranches.back();
+        m_SpareBranches.pop_back();
+    }
+    const bool kept = static_cast<bool>(spare);
+    engine::Object* branch = TakePiece(BranchRef, spare);
     if (!branch) return nullptr;
     engine::Transform& t = branch->GetTransform();
 
     // Spaced 1 to 2.5 units after the previous branch, hanging under the log at a random angle.
-    float z = engine::Random::Range(1.0f, 2.5f);
+    float z = engine::Random::Range(c_BranchSpacingMin, c_BranchSpacingMax);
     if (!Branches.empty()) {
         if (const engine::Object* last = Branches.back().Get()) z += last->GetTransform().LocalPosition().z;
     }
@@ -78,15 +86,71 @@ engine::Object* SectionStraight::TryAddBranch() {
     t.SetLocalScale(engine::Vector3(scale));
 
     if (t.LocalPosition().z > Lenght - c_BranchEndMargin) {
-        GetWorld().Destroy(branch);
+        if (kept) {
+            KeepPiece(*branch, spare);
+            m_SpareBranches.push_back(spare);
+        } else {
+            GetWorld().Destroy(branch);
+        }
         return nullptr;
     }
     return branch;
 }
 
+engine::Object* SectionStraight::TakePiece(const std::shared_ptr<engine::Template>& ref,
+                                           engine::Handle<engine::Object>& spare) {
+    engine::Object* kept = spare.Get();
+    spare.Reset();
+    if (!kept) return engine::Instantiate(ref, &GetTransform());
+    ref->ApplyRootPose(kept->GetTransform());
+    kept->SetActive(true);
+    return kept;
+}
+
+void SectionStraight::KeepPiece(engine::Object& piece, engine::Handle<engine::Object>& spare) {
+    if (engine::Object* previous = spare.Get(); previous && previous != &piece) previous->GetWorld().Destroy(previous);
+    piece.SetActive(false);
+    spare = &piece;
+}
+
+void SectionStraight::ReserveForReuse() {
+    if (!m_Built || !BranchRef) return;
+    // A later draw may lay more branches than this one: keep enough for the most that can fit, and the refused
+    // attempt after them.
+    const float room = std::max(Lenght - c_BranchEndMargin, 0.0f);
+    const size_t most = static_cast<size_t>(std::floor(room / c_BranchSpacingMin)) + 1;
+    m_SpareBranches.reserve(most);
+    for (size_t count = Branches.size() + m_SpareBranches.size(); count < most; ++count) {
+        engine::Object* branch = engine::Instantiate(BranchRef, &GetTransform());
+        if (!branch) break;
+        engine::Handle<engine::Object> spare;
+        KeepPiece(*branch, spare);
+        m_SpareBranches.push_back(spare);
+    }
+}
+
+void SectionStraight::ResetForReuse() {
+    if (m_Built) {
+        if (DugWaveScript* wave = DugWave.Get()) wave->Init();
+        for (const engine::Handle<engine::Object>& handle : Branches) {
+            if (engine::Object* branch = handle.Get()) {
+                engine::Handle<engine::Object> spare;
+                KeepPiece(*branch, spare);
+                m_SpareBranches.push_back(spare);
+            }
+        }
+        Branches.clear();
+        CreateBranches();
+    }
+    // A cap knocked off flies on by itself; the section gets a new one.
+    if (const engine::Object* cap = EndExtremity.Get(); cap && cap->Parent() != &GetObject()) EndExtremity.Reset();
+    AddStartExtremity();
+    AddEndExtremity();
+}
+
 void SectionStraight::AddStartExtremity() {
     if (!StartExtremityRef || StartExtremity) return;
-    engine::Object* cap = engine::Instantiate(StartExtremityRef, &GetTransform());
+    engine::Object* cap = TakePiece(StartExtremityRef, m_SpareStartExtremity);
     if (!cap) return;
     FitToWidth(cap->GetTransform(), Width);
     StartExtremity = cap;
@@ -95,7 +159,7 @@ void SectionStraight::AddStartExtremity() {
 void SectionStraight::AddEndExtremity() {
     HaveEnd = true;
     if (!EndExtremityRef || EndExtremity) return;
-    engine::Object* cap = engine::Instantiate(EndExtremityRef, &GetTransform());
+    engine::Object* cap = TakePiece(EndExtremityRef, m_SpareEndExtremity);
     if (!cap) return;
     engine::Transform& t = cap->GetTransform();
     t.SetLocalPosition(t.LocalPosition() + engine::Vector3(0.0f, 0.0f, Lenght));
@@ -103,8 +167,9 @@ void SectionStraight::AddEndExtremity() {
     EndExtremity = cap;
 }
 
+// A removed cap is kept, inactive, for the section's next use on a course.
 void SectionStraight::RemoveStartExtremity() {
-    if (engine::Object* cap = StartExtremity.Get()) GetWorld().Destroy(cap);
+    if (engine::Object* cap = StartExtremity.Get()) KeepPiece(*cap, m_SpareStartExtremity);
     StartExtremity.Reset();
 }
 
@@ -112,7 +177,10 @@ void SectionStraight::RemoveEndExtremity() {
     HaveEnd = false;
     engine::Object* cap = EndExtremity.Get();
     if (!cap) return;
-    GetWorld().Destroy(cap);
+    if (cap->Parent() == &GetObject())
+        KeepPiece(*cap, m_SpareEndExtremity);
+    else
+        GetWorld().Destroy(cap);
     if (engine::Object* sign = m_PerfectSign.Get()) GetWorld().Destroy(sign);
     EndExtremity.Reset();
 }

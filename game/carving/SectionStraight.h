@@ -22,6 +22,9 @@ public:
     static constexpr float c_BranchEndMargin = 1.0f;
     // How long a knocked-off end cap flies before it is destroyed, in seconds.
     static constexpr float c_DetachedCapLifetime = 5.0f;
+    // Spacing of consecutive branches along the log.
+    static constexpr float c_BranchSpacingMin = 1.0f;
+    static constexpr float c_BranchSpacingMax = 2.5f;
 
     // Length of one trunk piece. Designer-set.
     float TrunkLenght = 12.0f;
@@ -63,6 +66,11 @@ public:
     void DetachEndExtremity(float Speed) override;
     void AddDigPoint(const engine::Vector3& DiggerPosition) override;
 
+    // Pooled with its course element: removed caps and unused branches are kept inactive, and taken again the
+    // section gets an undug trench, both caps and a new draw of branches, as a new section would.
+    void ReserveForReuse() override;
+    void ResetForReuse() override;
+
 protected:
     void Awake() override;
 
@@ -71,4 +79,13 @@ private:
     void CreateBranches();
     // One branch past the last one, or none once the next would stand too close to the end.
     engine::Object* TryAddBranch();
+    // A kept piece back in the template's pose, or a new one from the template.
+    engine::Object* TakePiece(const std::shared_ptr<engine::Template>& ref, engine::Handle<engine::Object>& spare);
+    static void KeepPiece(engine::Object& piece, engine::Handle<engine::Object>& spare);
+
+    // Init has built the section (a ready-made one is only capped).
+    bool m_Built = false;
+    std::vector<engine::Handle<engine::Object>> m_SpareBranches;
+    engine::Handle<engine::Object> m_SpareStartExtremity;
+    engine::Handle<engine::Object> m_SpareEndExtremity;
 };

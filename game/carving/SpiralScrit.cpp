@@ -73,8 +73,14 @@ void SpiralScrit::Start() {
     // The shaving is made of the wood it was cut from; a section without materials leaves the template's.
     const ::Section* section = Section.Get();
     engine::MeshRenderer* renderer = SpiralMeshRenderer.Get();
-    if (section && renderer && section->Material_IN && section->Material_OUT)
+    if (!section || !renderer || !section->Material_IN || !section->Material_OUT) return;
+    // In place when the template already has the two slots: a shaving starts mid-play.
+    if (renderer->GetSharedMaterials().size() == 2) {
+        renderer->SetSharedMaterial(0, section->Material_IN);
+        renderer->SetSharedMaterial(1, section->Material_OUT);
+    } else {
         renderer->SetSharedMaterials({section->Material_IN, section->Material_OUT});
+    }
 }
 
 void SpiralScrit::OnDestroy() {

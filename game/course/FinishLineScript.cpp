@@ -10,11 +10,24 @@
 #include "game/course/EndOfTheRoadScript.h"
 
 void FinishLineScript::Awake() {
+    BecomeCurrent();
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(true);
+}
+
+void FinishLineScript::BecomeCurrent() {
     // A line appended again (after a revive or a replay) replaces the one before it.
     if (FinishLineScript* previous = CurrentFinishLine.Get(); previous && previous != this)
         previous->DisableFinishLine();
     CurrentFinishLine = this;
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(true);
+}
+
+void FinishLineScript::OnReturnedToPool() {
+    if (CurrentFinishLine.Get() == this) CurrentFinishLine.Reset();
+}
+
+void FinishLineScript::ResetForReuse() {
+    EnableFinishLine();
+    BecomeCurrent();
 }
 
 void FinishLineScript::DisableFinishLine() {

@@ -8,10 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/carving/ReusablePart.h"
 
 class EndOfTheRoadScript;
 
-class FinishLineScript : public engine::Component {
+class FinishLineScript : public engine::Component, public ReusablePart {
 public:
     // The chisel crossed the line.
     static inline engine::Event<> OnFinishLine;
@@ -32,6 +33,13 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
+    // A pooled line is no longer the course's; taken again it is switched on and becomes the current one.
+    void OnReturnedToPool() override;
+    void ResetForReuse() override;
+
 protected:
     void Awake() override;
+
+private:
+    void BecomeCurrent();
 };

@@ -9,7 +9,9 @@
 #include "game/carving/Section.h"
 #include "game/carving/SectionMarkerScript.h"
 #include "game/carving/SectionStraight.h"
+#include "game/core/Helpers/MoveObjectComponent.h"
 #include "game/course/PathScript.h"
+#include "game/carving/ReusablePart.h"
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +104,35 @@ void PathElementScript::ReplaceMarkers(const std::shared_ptr<engine::Template>& 
     // A section added after the caches were filled may change the answers.
     FirstSection.Reset();
     LastSection.Reset();
+}
+
+void PathElementScript::PrepareForPool() {
+    // Room for the slides the course adds to it: the one that brings it in and one that moves it along.
+    GetObject().ReserveComponents(GetObject().ComponentCount() + 2);
+    std::vector<ReusablePart*> parts;
+    GetObject().GetComponentsInChildren(parts, true);
+    m_ReusableParts.clear();
+    for (ReusablePart* part : parts) m_ReusableParts.push_back({dynamic_cast<engine::Component*>(part), part});
+    for (const Part& part : m_ReusableParts) part.Reset->ReserveForReuse();
+}
+
+void PathElementScript::OnReturnedToPool() {
+    for (const Part& part : m_ReusableParts)
+        if (part.Owner) part.Reset->OnReturnedToPool();
+}
+
+void PathElementScript::ResetForReuse() {
+    ID = PathElementIDcounter++;
+    engine::Object& object = GetObject();
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* move = dynamic_cast<MoveObjectComponent*>(object.ComponentAt(i))) GetWorld().Destroy(move);
+    // Hierarchy order, the order the sections were built in: each draws its branches as a new one would.
+    for (const Part& part : m_ReusableParts)
+        if (part.Owner) part.Reset->ResetForReuse();
+    FirstSection.Reset();
+    LastSection.Reset();
+    PosXmin = 1.0f;
+    PosXmax = -1.0f;
 }
 
 engine::Vector3 PathElementScript::LocalPositionOf(const Section& section) const {

@@ -17,6 +17,7 @@ namespace engine {
 class Template;
 }
 class PathScript;
+class ReusablePart;
 class Section;
 
 class PathElementScript : public engine::Component {
@@ -24,7 +25,8 @@ public:
     // Designer: what the element contains. A template that lists none contains nothing.
     std::vector<PathElementType> ElementTypes;
 
-    // Elements created in the process so far.
+    // IDs handed out in the process so far: every element built takes one, and so does every element the pool
+    // hands out again.
     static inline int PathElementIDcounter = 0;
     int ID = 0;
     // The carvable sections, in hierarchy order.
@@ -38,6 +40,10 @@ public:
     float PosXmin = 1.0f;
     float PosXmax = -1.0f;
 
+    // The templates the pool built the element from: its kind there. None for an element made elsewhere.
+    std::shared_ptr<engine::Template> SourceTemplate;
+    std::shared_ptr<engine::Template> SourceSectionTemplate;
+
     float Lenght() const { return EndPos - StartPos; }
 
     // Whether the element lists that kind.
@@ -50,6 +56,13 @@ public:
     // Replaces every section placeholder by a straight section made from `SectionRef`, then caps every
     // straight section at both ends.
     void ReplaceMarkers(const std::shared_ptr<engine::Template>& SectionRef);
+
+    // Pooling (PathElementPool): once built, the element finds the parts that play changes and lets them prepare;
+    // leaving the course it tells them; taken again it takes the next ID, drops slides still pending and has
+    // every part reset, so it reads like a fresh instance.
+    void PrepareForPool();
+    void OnReturnedToPool();
+    void ResetForReuse();
 
     // The section that starts first / ends last along the course; none without sections.
     Section* GetFirstSection();
@@ -74,6 +87,12 @@ protected:
     void Awake() override;
 
 private:
+    struct Part {
+        engine::Handle<engine::Component> Owner;  // reads none once the part was destroyed
+        ReusablePart* Reset = nullptr;
+    };
+    std::vector<Part> m_ReusableParts;
+
     // The section's position in the element's frame.
     engine::Vector3 LocalPositionOf(const Section& section) const;
 };

@@ -1,6 +1,5 @@
 #include "game/course/PathScript.h"
 
-#include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -15,6 +14,7 @@
 #include "game/core/Helpers/MyLib.h"
 #include "game/core/Levels/Level.h"
 #include "game/course/FinishLineScript.h"
+#include "game/course/PathElementPool.h"
 #include "game/course/PathElementScript.h"
 
 #include <algorithm>
@@ -26,6 +26,11 @@ constexpr float c_SlideDistance = 20.0f;
 // Seconds of chisel travel between the chisel and an element inserted at it (every course but the first).
 constexpr float c_PlacementLead = 2.0f;
 constexpr float c_JoinTolerance = 0.5f;
+// Room in the element list for a course that streams without growing it.
+constexpr size_t c_ReservedElements = 16;
+// Elements of a drawn kind kept ready beyond those that span the horizon: the course holds one more than that
+// (it reaches behind the camera), and one is added in a frame before the rearmost goes.
+constexpr int c_WarmedBeyondHorizon = 2;
 
 // Where an element rests along the course: the end of its pending slide, or where it stands.
 float RestingLocalZ(const PathElementScript& element) {
@@ -56,9 +61,31 @@ engine::Vector3 PathScript::DirectionOf(ComingFrom from) {
 void PathScript::Init(std::shared_ptr<Level> NewLevel) {
     level = std::move(NewLevel);
     FinishLineScript::CurrentFinishLine.Reset();
+    PathElements.reserve(c_ReservedElements);
+    GetTransform().ReserveChildren(c_ReservedElements);
     AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0.0f, 0.0f);
     engine::Transform* camera = CameraScript::MainCameraTransform();
     CameraTransform = camera ? &camera->GetObject() : nullptr;
+    WarmPool();
+}
+
+void PathScript::WarmPool() {
+    if (!level) return;
+    PathElementPool& pool = PathElementPool::Of(GetWorld());
+    engine::Transform& course = GetTransform();
+    const std::shared_ptr<engine::Template> section = DefaultSectionTemplate();
+    // The ordered elements come once each; the drawn ones may fill the whole horizon.
+    const std::vector<PathElementRef>& ordered = level->PathElementsToCreateFirst;
+    for (auto it = ordered.begin(); it != ordered.end(); ++it) {
+        if (std::find(ordered.begin(), it, *it) != it) continue;  // warmed with its first occurrence
+        const int count = static_cast<int>(std::count(it, ordered.end(), *it));
+        pool.Warm(*it, section, 0.0f, count, course);
+    }
+    for (const PathElementRef& drawn : level->PathElementsToCreate)
+        pool.Warm(drawn, section, PathLenght, c_WarmedBeyondHorizon, course);
+    const LevelManagerScript* levels = LevelManagerScript::Instance();
+    if (std::shared_ptr<engine::Template> finishLine = level->GetFinishLine())
+        pool.Warm(finishLine, levels ? levels->FinishSectionRef : nullptr, 0.0f, 1, course);
 }
 
 engine::Transform* PathScript::Camera() const {
@@ -173,16 +200,8 @@ PathElementScript* PathScript::Insert(int ID, const std::shared_ptr<engine::Temp
         return nullptr;
     }
     engine::Transform& course = GetTransform();
-    engine::Object* made = engine::Instantiate(PathElementRef, &course);
-    if (!made) return nullptr;
-    made->SetName(PathElementRef->Name());
-    auto* element = made->GetComponent<PathElementScript>();
-    if (!element) {
-        engine::Log::Error("Course element '{}' has no PathElementScript at its root", PathElementRef->Source());
-        GetWorld().Destroy(made);
-        return nullptr;
-    }
-    element->ReplaceMarkers(SectionRef);
+    PathElementScript* element = PathElementPool::Of(GetWorld()).Take(PathElementRef, SectionRef, course);
+    if (!element) return nullptr;
     element->ParentPath = this;
 
     const int chiselIndex = GetCurrentPathElementID();
@@ -253,7 +272,7 @@ void PathScript::RemovePathElement(int PathElementID) {
     if (PathElementID < 0 || PathElementID >= static_cast<int>(PathElements.size())) return;
     PathElementScript* element = PathElements[PathElementID].Get();
     PathElements.erase(PathElements.begin() + PathElementID);
-    if (element) GetWorld().Destroy(&element->GetObject());
+    if (element) PathElementPool::Of(GetWorld()).Give(*element);
 }
 
 PathElementScript* PathScript::ElementAt(int index) const {

@@ -3,6 +3,8 @@
 // torn down behind it. New elements slide in from 20 units away. The course also answers the element under the
 // chisel and the lateral bounds the chisel may steer within.
 //
+// Elements come from the element pool and go back to it (PathElementPool); Init warms the pool for the level.
+//
 // Streaming runs only while the game is in IDLE or PLAY, only on the level manager's current course, and stops
 // adding once a finish line exists; it adds at most one element and drops at most one per frame.
 
@@ -65,7 +67,8 @@ public:
     void AddFinishLine(ComingFrom from, float NewElementSmoothTime, float OffsetSmoothTime, float OffsetDelay,
                        float NewElementDelay);
 
-    // Drop the rearmost element, or the one at an index, and destroy it; nothing on an empty course.
+    // Drop the rearmost element, or the one at an index, and give it back to the pool; nothing on an empty
+    // course.
     void RemovePathElement();
     void RemovePathElement(int PathElementID);
 
@@ -102,6 +105,9 @@ protected:
 private:
     std::shared_ptr<engine::Template> NextTemplate();
     std::shared_ptr<engine::Template> DefaultSectionTemplate() const;
+    // Fills the element pool with what this level streams: its ordered elements, enough of each drawn one for
+    // the horizon and a few more, and its finish line.
+    void WarmPool();
     PathElementScript* Insert(int ID, const std::shared_ptr<engine::Template>& PathElementRef,
                               const std::shared_ptr<engine::Template>& SectionRef, ComingFrom from,
                               float NewElementSmoothTime, float OffsetSmoothTime, float OffsetDelay,

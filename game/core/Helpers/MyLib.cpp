@@ -265,8 +265,10 @@ std::string MyLib::NormalizeNumber(double Nombre, int NbrChiffresApresVirgule, s
         }
         fraction = fmt::format("{}{:0{}}", Virgule, static_cast<int64_t>(rounded), digits);
     }
-    if (integer < 0) return "-" + GroupDigits(static_cast<uint64_t>(-integer), Separateur) + fraction;
-    return GroupDigits(static_cast<uint64_t>(integer), Separateur) + fraction;
+    std::string text(integer < 0 ? "-" : "");
+    text += GroupDigits(static_cast<uint64_t>(integer < 0 ? -integer : integer), Separateur);
+    text += fraction;
+    return text;
 }
 
 void MyLib::SetStoredList(std::string_view Key, const std::vector<int>& List) {

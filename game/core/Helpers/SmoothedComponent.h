@@ -12,9 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/Helpers/RecycledMemory.h"
 
 template <class Derived>
-class SmoothedComponent : public engine::Component {
+class SmoothedComponent : public engine::Component, public RecycledMemory<Derived> {
 public:
     float SmoothTime = 0.0f;
     float Delay = 0.0f;

@@ -7,8 +7,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/Helpers/RecycledMemory.h"
 
-class ConstantAcceleration : public engine::Component {
+// Put on every shaving thrown through a finish line, mid-play: recycled.
+class ConstantAcceleration : public engine::Component, public RecycledMemory<ConstantAcceleration> {
 public:
     engine::Vector3 Acceleration{0.0f};
     engine::Vector3 RelativeAcceleration{0.0f};

@@ -1,0 +1,18 @@
+#pragma once
+// A component of a course element that play changes (a trench dug, a cap knocked off, a line registered).
+// Course elements are pooled: the pool calls these on every such component of an element so that an element
+// taken again reads like a fresh instance. A component of an element template that play changes must
+// implement it.
+
+class ReusablePart {
+public:
+    // Once, when the pool makes the element: create now whatever a later reset would otherwise have to create.
+    virtual void ReserveForReuse() {}
+    // The element leaves the course for the pool (it is deactivated right after).
+    virtual void OnReturnedToPool() {}
+    // The element is taken again (still inactive): put back what a fresh instance has after it is built.
+    virtual void ResetForReuse() = 0;
+
+protected:
+    ~ReusablePart() = default;
+};

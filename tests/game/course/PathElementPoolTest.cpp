@@ -1,0 +1,188 @@
+// The course element pool: an element that fell behind the camera comes back on the course reading like a new
+// one, and a course streams in steady state without making elements once its pool is warm.
+
+#include "engine/content/Instantiate.h"
+#include "engine/core/Random.h"
+#include "engine/render/RenderComponents.h"
+#include "game/carving/DugWaveScript.h"
+#include "game/carving/SectionStraight.h"
+#include "game/core/Flow/LevelManagerScript.h"
+#include "game/core/Helpers/MoveObjectComponent.h"
+#include "game/course/PathElementPool.h"
+#include "tests/game/course/CourseFixture.h"
+
+namespace course_testing {
+namespace {
+
+class PathElementPoolTest : public CourseTest {
+protected:
+    PathElementPoolTest() {
+        // Trunks, branches, caps and a trench: the pieces a pooled section must give back as they were.
+        const auto dir = Content.Path() / "Templates/Test";
+        std::ofstream(dir / "Trunk.json") << R"({"name": "Trunk"})";
+        std::ofstream(dir / "Branch.json") << R"({"name": "Branch"})";
+        std::ofstream(dir / "Section.json") << R"({
+            "name": "Section",
+            "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
+                            "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/Cap",
+                            "EndExtremityRef": "Templates/Test/Cap", "DugWave": {"ref": "DugWave"}}],
+            "children": [{"name": "DugWave", "components": [
+                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
+                 "DugObjectMeshRenderer": {"ref": "DugWave"}}]}]
+        })";
+        engine::Resources::Close();
+        engine::Resources::Open(Content.Path());
+        engine::RegisterRenderComponents();
+        SectionTemplate = engine::Resources::Load<engine::Template>("Templates/Test/Section");
+        Levels = &World.CreateObject("LevelManager").AddComponent<LevelManagerScript>();
+        Levels->TrunkSectionRef = SectionTemplate;
+        engine::Random::Seed(11);
+    }
+
+    // 24 units of trunk from a placeholder, filling the element: neighbours join and lose their caps there.
+    static std::shared_ptr<engine::Template> Log() {
+        nlohmann::json root{
+            {"name", "Log"},
+            {"components", {{{"type", "PathElementScript"}}}},
+            {"children",
+             {{{"name", "MarkerStart"}},
+              {{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}},
+              {{"name", "Placeholder"},
+               {"transform", {{"scale", {1, 1, 24}}}},
+               {"components", {{{"type", "SectionMarkerScript"}}}}}}}};
+        return engine::Template::Parse(root, "Templates/Test/Log.json");
+    }
+
+    PathScript& StreamingCourse(const std::shared_ptr<engine::Template>& element) {
+        PathScript& path = MakeCourse({element});
+        Levels->CurrentPath = &path;
+        return path;
+    }
+
+    static SectionStraight& SectionOf(PathElementScript& element) {
+        return *dynamic_cast<SectionStraight*>(element.GetFirstSection());
+    }
+
+    static std::vector<float> BranchPlaces(const SectionStraight& section) {
+        std::vector<float> places;
+        for (const auto& branch : section.Branches) places.push_back(branch->GetTransform().LocalPosition().z);
+        return places;
+    }
+
+    static int ActiveChildren(const SectionStraight& section) {
+        int active = 0;
+        for (const engine::Transform* child : section.GetTransform().Children())
+            if (child->GetObject().ActiveSelf()) ++active;
+        return active;
+    }
+
+    std::shared_ptr<engine::Template> SectionTemplate;
+    LevelManagerScript* Levels = nullptr;
+};
+
+TEST_F(PathElementPoolTest, AnElementBackFromThePoolReadsLikeANewOne) {
+    const std::shared_ptr<engine::Template> log = Log();
+    PathScript& path = StreamingCourse(log);
+    Step(2);
+    ASSERT_EQ(path.PathElements.size(), 3u);
+    PathElementScript& used = *path.GetFirstPathElement();
+    const int usedId = used.ID;
+    SectionStraight& section = SectionOf(used);
+    ASSERT_TRUE(section.StartExtremity);
+    ASSERT_FALSE(section.EndExtremity);  // joined with the next element
+    section.AddDigPoint(section.GetTransform().Position() + Vector3(0.0f, -0.5f, 6.0f));
+    ASSERT_GT(section.DugWave->DugLenght(), 0.0f);
+
+    // Behind the camera: back to the pool, off the course.
+    MoveCamera(25.0f);
+    Step();
+    ASSERT_EQ(path.PathElements.size(), 3u);
+    EXPECT_NE(path.GetFirstPathElement(), &used);
+    EXPECT_FALSE(used.GetObject().IsDestroyed());
+    EXPECT_FALSE(used.GetObject().ActiveSelf());
+    EXPECT_NE(used.GetTransform().Parent(), &path.GetTransform());
+
+    // Taken again as the next element, with the branch draw a new section would make from the same stream.
+    const engine::Rng stream = engine::Random::Shared();
+    PathElementScript* previous = path.GetLastPathElement();
+    PathElementScript* reused = path.AddPathElement(log, ComingFrom::BOTTOM, 0.25f, 0.25f, 0.0f, 0.0f);
+    ASSERT_EQ(reused, &used);
+    engine::Random::Shared() = stream;
+    engine::Object* fresh = engine::Instantiate(SectionTemplate);
+    auto* freshSection = fresh->GetComponent<SectionStraight>();
+    freshSection->Init(2);
+
+    EXPECT_TRUE(reused->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(reused->GetTransform().Parent(), &path.GetTransform());
+    EXPECT_GT(reused->ID, usedId);
+    EXPECT_EQ(path.GetLastPathElement(), reused);
+    ASSERT_EQ(reused->Sections.size(), 1u);
+    EXPECT_EQ(reused->GetFirstSection(), &section);
+    EXPECT_FLOAT_EQ(reused->GetMinPositionZ(), 0.0f);
+    EXPECT_FLOAT_EQ(reused->GetMaxPositionZ(), 24.0f);
+    // Placed after the foremost element, sliding up from 20 below with one slide pending.
+    const float end = previous->GetTransform().LocalPosition().z + previous->EndPos;
+    EXPECT_EQ(reused->GetTransform().LocalPosition(), Vector3(0.0f, -20.0f, end));
+    int slides = 0;
+    for (size_t i = 0; i < reused->GetObject().ComponentCount(); ++i) {
+        const auto* move = dynamic_cast<const MoveObjectComponent*>(reused->GetObject().ComponentAt(i));
+        if (move && !move->IsDestroyed()) {
+            ++slides;
+            EXPECT_EQ(move->Destination, Vector3(0.0f, 0.0f, end));
+        }
+    }
+    EXPECT_EQ(slides, 1);
+
+    // The trench undug, the end cap back, the start cap gone at the join, as on a new element.
+    const DugWaveScript& wave = *section.DugWave.Get();
+    EXPECT_FLOAT_EQ(wave.DugLenght(), 0.0f);
+    EXPECT_FALSE(wave.FirstPointAdded);
+    EXPECT_EQ(wave.Vertices.size(), freshSection->DugWave->Vertices.size());
+    EXPECT_FALSE(section.StartExtremity);
+    ASSERT_TRUE(section.EndExtremity);
+    EXPECT_TRUE(section.HaveEnd);
+    EXPECT_NEAR(section.EndExtremity->GetTransform().LocalPosition().z, 24.0f, 1e-5f);
+    EXPECT_EQ(section.Trunks.size(), 2u);
+    EXPECT_EQ(BranchPlaces(section), BranchPlaces(*freshSection));
+    // Trench, trunks, branches and the end cap show; the spare pieces are kept switched off.
+    EXPECT_EQ(ActiveChildren(section), static_cast<int>(1 + section.Trunks.size() + section.Branches.size() + 1));
+}
+
+TEST_F(PathElementPoolTest, SteadyStreamingMakesNoElementOnceThePoolIsWarm) {
+    const std::shared_ptr<engine::Template> log = Log();
+    PathScript& path = StreamingCourse(log);
+    const int made = PathElementPool::ElementsMade;
+    PathElementPool& pool = PathElementPool::Of(World);
+    EXPECT_GT(pool.FreeCount(log, SectionTemplate), 0);
+
+    // The camera runs 60 elements down the course, half an element a frame: one in, one out every other frame.
+    std::vector<int> ids;
+    for (int frame = 0; frame < 120; ++frame) {
+        MoveCamera(12.0f * static_cast<float>(frame));
+        Step();
+        ASSERT_EQ(path.PathElements.size(), Ids(path).size());
+        for (int id : Ids(path))
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    EXPECT_GT(ids.size(), 60u);
+    EXPECT_EQ(PathElementPool::ElementsMade, made);
+    EXPECT_GT(pool.FreeCount(log, SectionTemplate), 0);
+
+    // The elements stand end to end, caps only where nothing joins them, as a course of new elements would.
+    for (size_t i = 0; i < path.PathElements.size(); ++i) {
+        PathElementScript& element = *path.PathElements[i].Get();
+        SectionStraight& section = SectionOf(element);
+        if (i > 0) {
+            EXPECT_FALSE(section.StartExtremity) << i;
+            const PathElementScript& before = *path.PathElements[i - 1].Get();
+            EXPECT_FLOAT_EQ(element.GetTransform().LocalPosition().z,
+                            before.GetTransform().LocalPosition().z + before.EndPos);
+        }
+        EXPECT_EQ(static_cast<bool>(section.EndExtremity), i + 1 == path.PathElements.size()) << i;
+        EXPECT_FLOAT_EQ(section.DugWave->DugLenght(), 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace course_testing
