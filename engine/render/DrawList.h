@@ -14,6 +14,7 @@ public:
     // A fresh item (all defaults) at the end of the list.
     DrawItem& Add();
     void Clear() { m_Count = 0; }
+    void Reserve(size_t count) { m_Items.reserve(count); }
     size_t Size() const { return m_Count; }
     DrawItem& operator[](size_t i) { return m_Items[i]; }
     const DrawItem& operator[](size_t i) const { return m_Items[i]; }

@@ -35,6 +35,7 @@ Renderer::Renderer(World& world, RenderBackend backend, bool installHook) : m_Wo
     }
     if (!m_Device) m_Device = std::make_unique<NullDevice>();
     m_Order.reserve(c_ReservedDraws);
+    m_Items.Reserve(c_ReservedDraws);
     if (installHook) m_Hook = world.AddHook(FramePhase::Render, [this] { RenderFrame(); }, c_HookOrder);
     m_Previous = s_Current;
     s_Current = this;

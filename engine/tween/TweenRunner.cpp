@@ -47,7 +47,11 @@ TweenRunner& TweenRunner::Of(World& world) {
 
 TweenRunner& TweenRunner::Current() { return Of(World::Current()); }
 
-TweenRunner::TweenRunner(World& world) : m_World(world), m_Serial(++s_LastSerial) { s_Runners.push_back(this); }
+TweenRunner::TweenRunner(World& world) : m_World(world), m_Serial(++s_LastSerial) {
+    s_Runners.push_back(this);
+    // The first block of records now, so the first tween of a run (made mid-play) allocates nothing.
+    Grow();
+}
 
 TweenRunner::~TweenRunner() { std::erase(s_Runners, this); }
 
@@ -79,14 +83,19 @@ void TweenRunner::SetTimeFactor(float factor) {
 
 // ---- Creation ----------------------------------------------------------------------------------------------
 
+void TweenRunner::Grow() {
+    const auto base = static_cast<uint32_t>(m_Blocks.size() * c_BlockSize);
+    m_Blocks.push_back(std::make_unique<Node[]>(c_BlockSize));
+    // Every list of records holds at most one entry a record: sized with the pool, none grows mid-run.
+    m_Free.reserve(Capacity());
+    m_Roots.reserve(Capacity());
+    m_Retired.reserve(Capacity());
+    // Lowest index on top, so a fresh pool hands out records in order.
+    for (uint32_t i = c_BlockSize; i-- > 0;) m_Free.push_back(base + i);
+}
+
 uint32_t TweenRunner::Allocate(NodeKind kind, const Instance* target) {
-    if (m_Free.empty()) {
-        const auto base = static_cast<uint32_t>(m_Blocks.size() * c_BlockSize);
-        m_Blocks.push_back(std::make_unique<Node[]>(c_BlockSize));
-        m_Free.reserve(Capacity());
-        // Lowest index on top, so a fresh pool hands out records in order.
-        for (uint32_t i = c_BlockSize; i-- > 0;) m_Free.push_back(base + i);
-    }
+    if (m_Free.empty()) Grow();
     const uint32_t index = m_Free.back();
     m_Free.pop_back();
     Node& n = At(index);

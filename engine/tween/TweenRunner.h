@@ -224,6 +224,7 @@ private:
     void Finish(uint32_t index);          // done or killed: OnKill runs, then the record goes
     void Discard(uint32_t index);         // gone without a word (its target died, or its sequence did)
     void Retire(uint32_t index);
+    void Grow();  // one more block of records
     void FlushRetired();
     static void Reset(Node& n);
 

@@ -10,6 +10,11 @@
 #include "game/course/EndOfTheRoadScript.h"
 
 void FinishLineScript::Awake() {
+    // The shavings thrown through the line get a lift each, mid-play; their memory is recycled after the first.
+    if (!s_LiftsReserved) {
+        ConstantAcceleration::ReserveRecycled(c_ReservedLifts);
+        s_LiftsReserved = true;
+    }
     BecomeCurrent();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(true);
 }

@@ -41,5 +41,8 @@ protected:
     void Awake() override;
 
 private:
+    // Thrown shavings that can float past a line at once.
+    static constexpr int c_ReservedLifts = 8;
+    static inline bool s_LiftsReserved = false;
     void BecomeCurrent();
 };

@@ -23,6 +23,15 @@ public:
         s_Recycled = block;
     }
 
+    // Keeps room for `count` more of them, for a class whose first ones are made mid-play.
+    static void ReserveRecycled(int count) {
+        for (int i = 0; i < count; ++i) {
+            void* block = ::operator new(sizeof(T));
+            *static_cast<void**>(block) = s_Recycled;
+            s_Recycled = block;
+        }
+    }
+
 protected:
     ~RecycledMemory() = default;
 
