@@ -9,6 +9,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
@@ -77,6 +78,12 @@ void RegisterComponents() {
     RegisterSampleComponents();
 }
 
+// Losing focus can be the last the game sees before the system ends it, so the settings do not wait for the
+// frame end's next write.
+void FlushSettingsOnFocusLoss(bool focused) {
+    if (!focused) engine::Settings::Instance().Flush();
+}
+
 }  // namespace
 
 App::App() = default;
@@ -138,9 +145,11 @@ bool App::StartUp() {
     RegisterComponents();
 
     m_World = std::make_unique<World>();
-    // Written at most once a frame, and only when something changed.
-    m_World->AddHook(FramePhase::EndOfFrame, [] { Settings::Instance().Flush(); });
+    // Written at most once a second of real time, and only when something changed; focus loss, pause and quit
+    // write at once.
+    m_World->AddHook(FramePhase::EndOfFrame, [] { Settings::Instance().FlushAtFrameEnd(Time::State().RealTime); });
     m_World->OnPauseChanged.Add<&App::FlushSettingsOnPause>();
+    m_World->OnFocusChanged.Add<&FlushSettingsOnFocusLoss>();
     m_World->OnQuitting.Add<&App::FlushSettings>();
     PhysicsLayers::Apply(*m_World);
     TweenRunner::Of(*m_World);  // now rather than at the first tween of a run

@@ -47,13 +47,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-// Unique among threads and processes: the pid tells processes apart, the counter threads and calls.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary = path;
-    temporary += fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1));
-    return temporary;
-}
+// Numbers the temporary files of every writer, so that names are unique among threads and calls too.
+std::atomic<unsigned> s_TemporaryCounter{0};
 
 bool Fail(const std::filesystem::path& path, std::string_view step, int error, std::string* errorOut) {
     std::string message = fmt::format("'{}' could not be saved: {} failed: {}", path.string(), step, ErrnoText(error));
@@ -67,9 +62,27 @@ bool Fail(const std::filesystem::path& path, std::string_view step, int error, s
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
-    const int fd = Retry([&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-    if (fd < 0) return Fail(path, "creating the temporary file", errno, error);
+    return AtomicFileWriter(path).Write(bytes, error);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
+    : m_Path(std::move(path)), m_Folder(m_Path.has_parent_path() ? m_Path.parent_path() : ".") {
+    m_Temporary = m_Path.native() + ".tmp-";
+    m_TemporaryStem = m_Temporary.size();
+    m_Temporary.reserve(m_TemporaryStem + 32);  // room for any "<pid>-<n>"
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes, std::string* error) {
+    // Unique among threads and processes: the pid tells processes apart (a forked child included), the
+    // counter threads and calls.
+    char suffix[32];
+    const auto written = fmt::format_to_n(suffix, sizeof suffix, "{}-{}", ::getpid(), s_TemporaryCounter.fetch_add(1));
+    m_Temporary.resize(m_TemporaryStem);
+    m_Temporary.append(suffix, written.out);
+    const char* temporary = m_Temporary.c_str();
+
+    const int fd = Retry([&] { return ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+    if (fd < 0) return Fail(m_Path, "creating the temporary file", errno, error);
 
     const char* failedStep = nullptr;
     if (!WriteAll(fd, bytes))
@@ -82,15 +95,15 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         failedStep = "closing";
         savedErrno = errno;
     }
-    if (!failedStep && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!failedStep && ::rename(temporary, m_Path.c_str()) != 0) {
         failedStep = "renaming the temporary file";
         savedErrno = errno;
     }
     if (failedStep) {
-        ::unlink(temporary.c_str());
-        return Fail(path, failedStep, savedErrno, error);
+        ::unlink(temporary);
+        return Fail(m_Path, failedStep, savedErrno, error);
     }
-    SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    SyncFolder(m_Folder);
     return true;
 }
 

@@ -5,8 +5,10 @@
 //     { "BestScore": 120, "Debug_Cohort": "b", "MusicVolume": 0.8 }
 //
 // An int is written as a JSON integer and a float always with a fraction or exponent, so each value reads
-// back as the type it was set with. Changes stay in memory until Flush(), which the frame loop calls at the
-// end of a frame and at pause and quit; it writes atomically and only when something changed.
+// back as the type it was set with. Changes stay in memory until a flush writes them, atomically and only when
+// something changed: Flush() at once (pause, focus loss, quit), FlushAtFrameEnd() at most once a second, so a
+// crash loses at most the last second of changes. Once the text buffer has grown to the file's size, a flush
+// allocates nothing.
 //
 // Reads never fail: a missing key, or a key holding another type, gives the caller's default. The one
 // widening is GetFloat of an int key, which gives the int as a float; GetInt of a float key does not round.
@@ -14,8 +16,11 @@
 // A file that cannot be parsed is kept aside as "settings.json.corrupt" with an error logged, and the store
 // starts empty. Main thread only.
 
+#include "engine/storage/AtomicFile.h"
+
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +55,13 @@ public:
     // stays dirty so the next Flush() tries again. Only the first failure in a row is logged as an error.
     bool Flush();
 
+    // Frame-end writes are at least this far apart in real time.
+    static constexpr double c_FrameEndWriteInterval = 1.0;
+    // The end-of-frame flush: writes a dirty store when c_FrameEndWriteInterval has passed since the last
+    // frame-end write (so the first change after a quiet spell goes out at once), else leaves it dirty for a
+    // later frame. `realSeconds` is the world's real time. Returns what Flush() returns, true when waiting.
+    bool FlushAtFrameEnd(double realSeconds);
+
     // Empty for a store kept in memory only.
     const std::filesystem::path& FilePath() const { return m_File; }
 
@@ -58,12 +70,17 @@ private:
 
     void Load();
     void Set(std::string_view key, Value value);
-    std::string ToText() const;
+    // Fills m_Text; reused, so it allocates only while the text outgrows every earlier one.
+    void WriteText();
 
     std::filesystem::path m_File;
+    std::optional<AtomicFileWriter> m_Writer;  // none for a store kept in memory only
+    static constexpr std::size_t c_TextRoom = 4096;
+    std::string m_Text;
     std::map<std::string, Value, std::less<>> m_Values;
     bool m_Dirty = false;
     bool m_LastFlushFailed = false;
+    double m_LastFrameEndWrite = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

@@ -52,6 +52,29 @@ TEST(AtomicFile, FailedWriteKeepsOldContentAndReportsTheFile) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
+// A writer keeps one temporary name stem for its file; a failed write must not leave it unusable.
+TEST(AtomicFile, WriterSavesOneFileAgainAndAgainAndRecoversFromAFailure) {
+    TempFolder folder;
+    const auto path = folder / "settings.json";
+    AtomicFileWriter writer(path);
+    EXPECT_EQ(writer.Path(), path);
+    ASSERT_TRUE(writer.Write("one"));
+    ASSERT_TRUE(writer.Write("two"));
+    EXPECT_EQ(ReadText(path), "two");
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inside");
+    std::string error;
+    EXPECT_FALSE(writer.Write("three", &error));
+    EXPECT_NE(error.find("renaming"), std::string::npos) << error;
+    EXPECT_EQ(CountEntries(folder.Path()), 1) << "the temporary file was left behind";
+
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(writer.Write("four"));
+    EXPECT_EQ(ReadText(path), "four");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);
+}
+
 // The real promise: a process that dies in the middle of a save leaves the old content. The file size limit
 // makes the kernel kill the writer (SIGXFSZ) partway through its write, at the same point every run.
 TEST(AtomicFile, WriterDyingMidWriteLeavesTheOldContent) {

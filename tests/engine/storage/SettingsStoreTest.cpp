@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/JsonBinding.h"
 #include "engine/storage/Settings.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <variant>
 
 namespace engine {
 namespace {
@@ -61,6 +63,88 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopenExactlyAndWithTheirTypes) {
 
     // The file is readable by a person: a float in its shortest form.
     EXPECT_NE(ReadText(File()).find("\"Volume\": 0.1,"), std::string::npos) << ReadText(File());
+}
+
+// The text is written by hand, without a JSON document; it must stay byte for byte what nlohmann's dump(2)
+// gave, and read back through Load. Bytes that are not UTF-8 read back as U+FFFD, one per broken sequence.
+TEST_F(SettingsStoreTest, WrittenTextIsNlohmannsPrettyDumpAndReadsBack) {
+    using Value = std::variant<int, float, std::string>;
+    struct Case {
+        std::string Key;
+        Value Written;
+        Value ReadBack;
+    };
+    const std::string replaced = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"Int", 42, 42},
+        {"IntLowest", std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+        {"FloatShort", 0.8f, 0.8f},
+        {"FloatExact", 7.038531e-26f, 7.038531e-26f},  // its shortest decimal reads back as another float
+        {"FloatWhole", 2.0f, 2.0f},
+        {"FloatBigWhole", 1e15f, 1e15f},
+        {"FloatSmall", 1e-5f, 1e-5f},
+        {"FloatFixedSmall", 0.0001f, 0.0001f},
+        {"FloatNegativeZero", -0.0f, -0.0f},
+        {"FloatMax", std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+        {"FloatTiny", std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
+        {"StringEscaped", "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f", "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"},
+        {"StringNul", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"StringUtf8", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"StringLoneContinuation", std::string("a\x80" "b"), "a" + replaced + "b"},
+        {"StringTruncatedThenAscii", std::string("\xE2\x82" "A"), replaced + "A"},
+        {"StringTruncatedAtEnd", std::string("z\xF0\x9F\x98"), "z" + replaced},
+        {"StringOverlong", std::string("\xC0\x80"), replaced + replaced},
+        {"StringSurrogate", std::string("\xED\xA0\x80"), replaced + replaced + replaced},
+        {"StringBeyondUnicode", std::string("\xF4\x90\x80\x80"), replaced + replaced + replaced + replaced},
+        {"StringEmpty", std::string(), std::string()},
+        {"Key \"quoted\"\n\\", 1, 1},
+    };
+    const std::string badKey = "Bad\xFF";
+
+    nlohmann::json expected = nlohmann::json::object();
+    {
+        SettingsStore store(File());
+        for (const Case& c : cases) {
+            if (const int* i = std::get_if<int>(&c.Written)) {
+                store.SetInt(c.Key, *i);
+                expected[c.Key] = *i;
+            } else if (const float* f = std::get_if<float>(&c.Written)) {
+                store.SetFloat(c.Key, *f);
+                expected[c.Key] = JsonNumberFromFloat(*f);
+            } else {
+                store.SetString(c.Key, std::get<std::string>(c.Written));
+                expected[c.Key] = std::get<std::string>(c.Written);
+            }
+        }
+        store.SetInt(badKey, 9);
+        expected[badKey] = 9;
+        LogCapture capture;
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one error for the text that is not UTF-8";
+    }
+    EXPECT_EQ(ReadText(File()), expected.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+
+    const SettingsStore store = Reopen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        if (const int* i = std::get_if<int>(&c.ReadBack)) {
+            EXPECT_EQ(store.GetInt(c.Key, -1), *i);
+        } else if (const float* f = std::get_if<float>(&c.ReadBack)) {
+            EXPECT_EQ(store.GetFloat(c.Key, -1.0f), *f);
+            EXPECT_EQ(std::signbit(store.GetFloat(c.Key)), std::signbit(*f));
+        } else {
+            EXPECT_EQ(store.GetString(c.Key, "default"), std::get<std::string>(c.ReadBack));
+        }
+    }
+    EXPECT_EQ(store.GetInt("Bad" + replaced), 9);
+}
+
+TEST_F(SettingsStoreTest, EmptyStoreWritesAnEmptyObject) {
+    SettingsStore store(File());
+    store.SetInt("Gone", 1);
+    store.DeleteKey("Gone");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadText(File()), "{}\n");
 }
 
 TEST_F(SettingsStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
@@ -148,13 +232,13 @@ TEST_F(SettingsStoreTest, CorruptFileIsSetAsideAndDefaultsAreUsed) {
 
 TEST_F(SettingsStoreTest, ValuesTheStoreCannotHoldAreDroppedWithAWarning) {
     WriteText(File(), R"({"Good": 1, "Flag": true, "Nothing": null, "List": [1], "Huge": 3000000000,
-                          "Far": 1e300, "Negative": -2147483648, "Fraction": 0.25})");
+                          "Far": 1e300, "JustPastFloat": 3.4028236e38, "Negative": -2147483648, "Fraction": 0.25})");
     LogCapture capture;
     const SettingsStore store(File());
     EXPECT_EQ(store.GetInt("Good"), 1);
     EXPECT_EQ(store.GetInt("Negative"), std::numeric_limits<int>::min());
     EXPECT_EQ(store.GetFloat("Fraction"), 0.25f);
-    for (const char* dropped : {"Flag", "Nothing", "List", "Huge", "Far"}) {
+    for (const char* dropped : {"Flag", "Nothing", "List", "Huge", "Far", "JustPastFloat"}) {
         EXPECT_FALSE(store.HasKey(dropped)) << dropped;
         EXPECT_TRUE(capture.Contains(LogLevel::Warning, fmt::format("'{}'", dropped))) << dropped;
     }
@@ -184,6 +268,61 @@ TEST_F(SettingsStoreTest, FailedFlushStaysDirtyRetriesAndLogsOnce) {
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(SettingsStore(m_Temp / "missing-folder" / "settings.json").GetInt("Level"), 1);
+}
+
+// Frame ends write at most once a second; a change after a quiet spell goes out at once, and a pause or quit
+// (Flush) does not wait.
+TEST_F(SettingsStoreTest, FrameEndWritesAtMostOnceASecond) {
+    SettingsStore store(File());
+    const auto saved = [this] { return Reopen().GetInt("Credits", -1); };
+
+    store.SetInt("Credits", 1);
+    ASSERT_TRUE(store.FlushAtFrameEnd(10.0));
+    EXPECT_EQ(saved(), 1);
+
+    store.SetInt("Credits", 2);
+    EXPECT_TRUE(store.FlushAtFrameEnd(10.5));
+    EXPECT_TRUE(store.IsDirty()) << "half a second after a write, the change waits";
+    EXPECT_EQ(saved(), 1);
+    store.SetInt("Credits", 3);
+    EXPECT_TRUE(store.FlushAtFrameEnd(10.99));
+    EXPECT_EQ(saved(), 1);
+    EXPECT_TRUE(store.FlushAtFrameEnd(10.0 + SettingsStore::c_FrameEndWriteInterval));
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(saved(), 3);
+
+    // Quiet frames write nothing and so do not hold back the next change.
+    for (double t = 11.0; t < 20.0; t += 0.5) EXPECT_TRUE(store.FlushAtFrameEnd(t));
+    store.SetInt("Credits", 4);
+    EXPECT_TRUE(store.FlushAtFrameEnd(20.0));
+    EXPECT_EQ(saved(), 4) << "the first change after a quiet spell is written at once";
+
+    // A pause or quit flushes at once, whatever the frame ends did.
+    store.SetInt("Credits", 5);
+    EXPECT_TRUE(store.FlushAtFrameEnd(20.2));
+    EXPECT_EQ(saved(), 4);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(saved(), 5);
+
+    // A clock that starts again (a new world) does not hold a change back.
+    store.SetInt("Credits", 6);
+    EXPECT_TRUE(store.FlushAtFrameEnd(0.1));
+    EXPECT_EQ(saved(), 6);
+}
+
+TEST_F(SettingsStoreTest, FailedFrameEndWriteIsRetriedOnceASecond) {
+    const auto folder = m_Temp / "missing-folder";
+    SettingsStore store(folder / "settings.json");
+    store.SetInt("Level", 1);
+    LogCapture capture;
+    EXPECT_FALSE(store.FlushAtFrameEnd(1.0));
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(store.FlushAtFrameEnd(1.5)) << "no second try within the second";
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(store.FlushAtFrameEnd(2.0));
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(SettingsStore(folder / "settings.json").GetInt("Level"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
 }
 
 TEST_F(SettingsStoreTest, SharedInstanceIsMemoryOnlyUntilOpened) {
