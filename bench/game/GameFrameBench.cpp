@@ -3,14 +3,16 @@
 //
 //     bench_game [FRAMES]          (default 3600: a minute of play at 60 frames a second)
 //
-// Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by the
-// replaced operator new below: over all frames, and over the frames in which a shaving keeps growing.
+// Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
+// engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
+// in which a shaving keeps growing.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -32,41 +34,18 @@
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
-
-std::atomic<uint64_t> g_Allocations{0};
-
-uint64_t CountAllocations() { return g_Allocations.load(std::memory_order_relaxed); }
 
 constexpr float c_Dt = 1.0f / 60.0f;
 constexpr uint64_t c_WarmUpFrames = 120;
 
 }  // namespace
-
-// Out of line, so the compiler never pairs an inlined free() with a new-expression and warns about a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -114,7 +93,7 @@ int main(int argc, char** argv) {
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
             Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
-            const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &CountAllocations);
+            const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
         }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -17,13 +18,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-extern std::atomic<long long> g_Allocations;
 
 namespace {
 
@@ -87,9 +85,9 @@ private:
     std::vector<uint32_t> m_Outer;
 };
 
-void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+void ReportAllocations(benchmark::State& state, uint64_t before) {
+    const auto allocations = static_cast<double>(diagnostics::AllocationCount() - before);
+    state.counters["allocs/frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 
 // The CPU side alone: arrays, indices, normals, bounds.
@@ -98,7 +96,7 @@ void BM_RebuildMesh20k(benchmark::State& state) {
     Trench trench;
     float phase = 0.0f;
     trench.Rebuild(mesh, phase);
-    const long long before = g_Allocations.load();
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) {
         trench.Rebuild(mesh, phase += 0.01f);
         benchmark::DoNotOptimize(mesh.GetBounds());
@@ -125,7 +123,7 @@ void BM_MeshSetAndRecalculate20k(benchmark::State& state) {
         mesh.RecalculateBounds();
     };
     rebuild();
-    const long long before = g_Allocations.load();
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) {
         rebuild();
         benchmark::DoNotOptimize(mesh.GetBounds());
@@ -143,7 +141,7 @@ void BM_RebuildAndUploadMesh20kNull(benchmark::State& state) {
     float phase = 0.0f;
     trench.Rebuild(mesh, phase);
     device.Upload(mesh);
-    const long long before = g_Allocations.load();
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) {
         trench.Rebuild(mesh, phase += 0.01f);
         device.Upload(mesh);
@@ -171,7 +169,7 @@ void BM_RebuildAndUploadMesh20kGL(benchmark::State& state) {
     trench.Rebuild(mesh, phase);
     device->UploadMesh(mesh);
     glFinish();
-    const long long before = g_Allocations.load();
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) {
         trench.Rebuild(mesh, phase += 0.01f);
         device->UploadMesh(mesh);
@@ -201,7 +199,7 @@ void RunParticleFrames(benchmark::State& state, RenderBackend backend) {
     fx.ColorOverLifetime = true;
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 120; ++i) world.Frame(dt);  // 2 s: full and steady
-    const long long before = g_Allocations.load();
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) {
         world.Frame(dt);
         if (backend == RenderBackend::OpenGL) glFinish();

@@ -1,39 +1,15 @@
 // Tween runner cost per frame, and proof that a frame of running tweens allocates nothing.
 //
-// Each benchmark reports "allocs/frame": heap allocations counted by the replaced operator new below, divided by
-// the frames run after warm-up. Steady state must show 0.
+// Each benchmark reports "allocs/frame": heap allocations counted by engine_diagnostics (linked in, it replaces
+// this binary's operator new), divided by the frames run after warm-up. Steady state must show 0.
 
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-size_t g_Allocations = 0;
-
-}  // namespace
-
-// Out of line, so the compiler never pairs an inlined free() with a new-expression and warns about a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -67,9 +43,9 @@ struct Widgets {
     int Updates = 0;
 };
 
-void ReportAllocations(benchmark::State& state, size_t before) {
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_Allocations - before), benchmark::Counter::kAvgIterations);
+void ReportAllocations(benchmark::State& state, uint64_t before) {
+    const auto allocations = static_cast<double>(diagnostics::AllocationCount() - before);
+    state.counters["allocs/frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 
 // The runner's pass alone.
@@ -77,7 +53,7 @@ void BM_TweensAdvance(benchmark::State& state) {
     Widgets scene(static_cast<int>(state.range(0)));
     TweenRunner& runner = TweenRunner::Of(scene.Game);
     for (int i = 0; i < 10; ++i) runner.Advance(c_Dt, c_Dt);
-    const size_t before = g_Allocations;
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) runner.Advance(c_Dt, c_Dt);
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(scene.Sink);
@@ -95,7 +71,7 @@ void BM_MoveTweensAdvance(benchmark::State& state) {
     }
     TweenRunner& runner = TweenRunner::Of(world);
     for (int i = 0; i < 10; ++i) runner.Advance(c_Dt, c_Dt);
-    const size_t before = g_Allocations;
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) runner.Advance(c_Dt, c_Dt);
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
@@ -106,7 +82,7 @@ BENCHMARK(BM_MoveTweensAdvance)->Arg(1000);
 void BM_WorldFrameWithTweens(benchmark::State& state) {
     Widgets scene(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) scene.Game.Frame(c_Dt);
-    const size_t before = g_Allocations;
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) scene.Game.Frame(c_Dt);
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(scene.Sink);
@@ -131,7 +107,7 @@ void BM_TweenChurn(benchmark::State& state) {
         for (int i = 0; i < count && runner.ActiveCount() < static_cast<size_t>(count); ++i) start(*widgets[i]);
     };
     for (int i = 0; i < 30; ++i) frame();
-    const size_t before = g_Allocations;
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) frame();
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(remade);
@@ -155,7 +131,7 @@ void BM_Sequences(benchmark::State& state) {
     }
     TweenRunner& runner = TweenRunner::Of(world);
     for (int i = 0; i < 120; ++i) runner.Advance(c_Dt, c_Dt);
-    const size_t before = g_Allocations;
+    const uint64_t before = diagnostics::AllocationCount();
     for (auto _ : state) runner.Advance(c_Dt, c_Dt);
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(beats);

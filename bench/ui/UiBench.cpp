@@ -1,11 +1,12 @@
 // A shop-like screen of 200 widgets, re-laid and drawn every frame.
 //
-// Each benchmark reports "allocs/frame": heap allocations counted by the replaced operator new below, divided
-// by the frames measured. Steady frames should show 0.
+// Each benchmark reports "allocs/frame": heap allocations counted by engine_diagnostics (linked in, it replaces
+// this binary's operator new), divided by the frames measured. Steady frames should show 0.
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -21,27 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<size_t> s_Allocations{0};
-}  // namespace
-
-// Out of line, so the compiler never pairs an inlined free() with a new-expression and warns about a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -135,13 +117,13 @@ void BM_UiFrame200Widgets(benchmark::State& state) {
         screen.Animate(frame++);
         world.Frame(1.0f / 60.0f);
     }
-    const size_t before = s_Allocations.load();
+    const diagnostics::AllocationScope allocations;
     for (auto _ : state) {
         screen.Animate(frame++);
         world.Frame(1.0f / 60.0f);
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(s_Allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     state.counters["quads"] = static_cast<double>(ui.DrawList().QuadCount());
     state.counters["commands"] = static_cast<double>(ui.DrawList().Commands().size());
 }
@@ -157,13 +139,13 @@ void BM_UiLayoutAndDrawList200Widgets(benchmark::State& state) {
         screen.Animate(frame++);
         ui.BuildDrawList();
     }
-    const size_t before = s_Allocations.load();
+    const diagnostics::AllocationScope allocations;
     for (auto _ : state) {
         screen.Animate(frame++);
         benchmark::DoNotOptimize(ui.BuildDrawList().Vertices().data());
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(s_Allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
 // A label laid out afresh every time (its rect changes), rich text and best fit included.

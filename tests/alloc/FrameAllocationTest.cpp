@@ -1,75 +1,17 @@
-// A steady-state frame allocates nothing. This binary replaces the global allocation functions to count
-// every heap allocation made while a test is measuring.
+// A steady-state frame allocates nothing. This binary links engine_diagnostics, which replaces the global
+// allocation functions to count every heap allocation.
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "tests/support/TestWorld.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> s_Counting{false};
-std::atomic<size_t> s_Allocations{0};
-
-void* Allocate(std::size_t size, std::size_t alignment = 0) noexcept {
-    if (s_Counting.load(std::memory_order_relaxed)) s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
-    void* p = Allocate(size, alignment);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-// Heap allocations made while it lives.
-class AllocationCounter {
-public:
-    AllocationCounter() {
-        s_Allocations.store(0);
-        s_Counting.store(true);
-    }
-    ~AllocationCounter() { s_Counting.store(false); }
-    size_t Count() const { return s_Allocations.load(); }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
 using namespace engine;
+using diagnostics::AllocationScope;
 
 Event<float> s_Tick;
 
@@ -145,7 +87,7 @@ TEST_F(FrameAllocationTest, SteadyFrameOverAThousandBehavioursAllocatesNothing) 
     Populate(1000, false);
     Frames(10);
     {
-        AllocationCounter counter;
+        AllocationScope counter;
         Frames(120);
         EXPECT_EQ(counter.Count(), 0u);
     }
@@ -156,7 +98,7 @@ TEST_F(FrameAllocationTest, RoutinesAndRepeatingCallsAllocateNothingOnceRunning)
     Populate(1000, true);
     Frames(10);
     {
-        AllocationCounter counter;
+        AllocationScope counter;
         Frames(120);
         EXPECT_EQ(counter.Count(), 0u);
     }
@@ -169,14 +111,14 @@ TEST_F(FrameAllocationTest, PausedFramesAllocateNothing) {
     Time::SetTimeScale(0.0f);
     Frames(3);
     {
-        AllocationCounter counter;
+        AllocationScope counter;
         Frames(30);
         EXPECT_EQ(counter.Count(), 0u);
     }
 }
 
 TEST(AllocationCounterTest, CountsAllocations) {
-    AllocationCounter counter;
+    AllocationScope counter;
     int* volatile p = new int(3);
     delete p;
     EXPECT_EQ(counter.Count(), 1u);

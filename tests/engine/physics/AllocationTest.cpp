@@ -1,30 +1,14 @@
-// Counts heap allocations made through operator new while a test asks for it; this binary replaces the
-// global operator new for that (harmlessly for every other test in it).
+// Heap allocations while the physics steps; this binary links engine_diagnostics, which replaces the global
+// operator new to count them (harmlessly for every other test in it).
 
+#include "engine/diagnostics/AllocationCounter.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-// GCC pairs the replaced operators with malloc/free once inlined and takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-size_t g_Allocations = 0;
-bool g_Counting = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_Counting) ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 using namespace engine;
+using diagnostics::AllocationScope;
 using physics_test::ContactLog;
 using physics_test::PhysicsTest;
 
@@ -49,14 +33,12 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
     }
     const int entersBefore = sweeperLog.TriggerEnter;
 
-    g_Allocations = 0;
-    g_Counting = true;
+    const AllocationScope steps;
     for (int i = 0; i < 200; ++i, ++step) {
         sweep(step);
         Physics().Step(0.02f);
     }
-    g_Counting = false;
-    EXPECT_EQ(g_Allocations, 0u);
+    EXPECT_EQ(steps.Count(), 0u);
     EXPECT_GT(sweeperLog.TriggerEnter, entersBefore);  // the window saw enters and exits
     EXPECT_GT(Physics().Stats().TouchingPairs, 50u);
 }
@@ -82,11 +64,9 @@ TEST_F(PhysicsTest, GrowingMeshColliderAllocatesOnlyPastItsRoom) {
     // With room reserved, a point set growing every frame into it never allocates.
     collider.Reserve(1000);
     grow(collider, 8);
-    g_Allocations = 0;
-    g_Counting = true;
+    const AllocationScope reserved;
     grow(collider, 900);
-    g_Counting = false;
-    EXPECT_EQ(g_Allocations, 0u);
+    EXPECT_EQ(reserved.Count(), 0u);
     ASSERT_EQ(collider.Vertices().size(), 908u);
     EXPECT_EQ(collider.Vertices().back(), points.back());
 
@@ -94,10 +74,8 @@ TEST_F(PhysicsTest, GrowingMeshColliderAllocatesOnlyPastItsRoom) {
     Object& other = Spawn("other", {5, 0, 0}, [](Object& o) { o.AddComponent<MeshCollider>().Convex = true; });
     auto& unreserved = *other.GetComponent<MeshCollider>();
     points.clear();
-    g_Allocations = 0;
-    g_Counting = true;
+    const AllocationScope growing;
     grow(unreserved, 1000);
-    g_Counting = false;
-    EXPECT_LE(g_Allocations, 12u);
+    EXPECT_LE(growing.Count(), 12u);
     EXPECT_EQ(unreserved.Vertices().size(), 1000u);
 }

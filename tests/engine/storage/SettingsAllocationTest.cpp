@@ -1,44 +1,17 @@
-// Counts heap allocations made through operator new while a test asks for it; this binary replaces the
-// global operator new for that (harmlessly for every other test in it).
+// Heap allocations of settings writes; this binary links engine_diagnostics, which replaces the global
+// operator new to count them (harmlessly for every other test in it).
 
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "tests/engine/storage/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-// GCC pairs the replaced operators with malloc/free once inlined and takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-size_t g_Allocations = 0;
-bool g_Counting = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_Counting) ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace engine {
 namespace {
 
-// Heap allocations made while it lives.
-class AllocationCounter {
-public:
-    AllocationCounter() {
-        g_Allocations = 0;
-        g_Counting = true;
-    }
-    ~AllocationCounter() { g_Counting = false; }
-    size_t Count() const { return g_Allocations; }
-};
+using diagnostics::AllocationScope;
 
 // The bonus level's case: a setting changes every few frames and the frame end writes it.
 TEST(SettingsAllocation, FlushesOfAWarmedStoreAllocateNothing) {
@@ -52,7 +25,7 @@ TEST(SettingsAllocation, FlushesOfAWarmedStoreAllocateNothing) {
 
     size_t allocations = 0;
     {
-        AllocationCounter counter;
+        AllocationScope counter;
         for (int i = 0; i < 50; ++i) {
             store.SetInt("Credits", 101 + i);
             store.SetFloat("MusicVolume", 0.5f + 0.01f * static_cast<float>(i));
@@ -73,7 +46,7 @@ TEST(SettingsAllocation, RepeatedWritesOfOneFileAllocateNothing) {
     ASSERT_TRUE(writer.Write("first"));
     size_t allocations = 0;
     {
-        AllocationCounter counter;
+        AllocationScope counter;
         for (int i = 0; i < 20; ++i) writer.Write("again");
         allocations = counter.Count();
     }
@@ -82,7 +55,7 @@ TEST(SettingsAllocation, RepeatedWritesOfOneFileAllocateNothing) {
 }
 
 TEST(SettingsAllocation, CounterSeesAllocations) {
-    AllocationCounter counter;
+    AllocationScope counter;
     int* volatile p = new int(3);
     delete p;
     EXPECT_EQ(counter.Count(), 1u);

@@ -1,3 +1,4 @@
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/UiMask.h"
 #include "engine/ui/UiModelView.h"
 #include "engine/ui/UiText.h"
-#include "tests/engine/ui/AllocationCounter.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 #include <memory>
@@ -103,9 +103,9 @@ TEST_F(DrawListTest, LabelsDrawFromTheFontAtlasAndRecolourWithoutRelayout) {
     EXPECT_EQ(list.Vertices()[0].Tint, engine::Color(1, 1, 0, 1));
 
     label.SetAlpha(0.5f);
-    const size_t before = ui_test::AllocationCount();
+    const engine::diagnostics::AllocationScope allocations;
     Ui.BuildDrawList();
-    EXPECT_EQ(ui_test::AllocationCount(), before);
+    EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_FLOAT_EQ(Ui.DrawList().Vertices()[0].Tint.a, 0.5f);
 }
 
@@ -136,9 +136,9 @@ TEST_F(DrawListTest, SteadyFramesAllocateNothing) {
         }
     };
     play();  // the first time through rasterises the glyphs at every size
-    const size_t before = ui_test::AllocationCount();
+    const engine::diagnostics::AllocationScope allocations;
     play();
-    EXPECT_EQ(ui_test::AllocationCount(), before);
+    EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_GT(Ui.DrawList().QuadCount(), 20u);
 }
 

@@ -1,7 +1,8 @@
-// Counts heap allocations while a trench and a shaving grow: none once they are under way. This binary
-// replaces the global operator new for that (harmlessly for every other test in it).
+// Counts heap allocations while a trench and a shaving grow: none once they are under way. This binary links
+// engine_diagnostics, which replaces the global operator new for that (harmlessly for every other test in it).
 
 #include "engine/core/Object.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshFilter.h"
@@ -12,25 +13,6 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-// GCC pairs the replaced operators with malloc/free once inlined and takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-size_t g_Allocations = 0;
-bool g_Counting = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_Counting) ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -64,11 +46,9 @@ TEST_F(CarvingAllocationTest, GrowingTrenchAndShavingAllocateNothing) {
     };
     while (spiral.Angle < 720.0f) dig();
 
-    g_Allocations = 0;
-    g_Counting = true;
+    const engine::diagnostics::AllocationScope allocations;
     for (int i = 0; i < 100; ++i) dig();
-    g_Counting = false;
-    EXPECT_EQ(g_Allocations, 0u);
+    EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_LT(z, wave.LenghtMax);  // the trench was still growing
 }
 
