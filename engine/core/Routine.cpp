@@ -9,6 +9,38 @@
 
 namespace engine {
 
+namespace {
+
+// Coroutine frames in size classes of 64 bytes up to 2 KB, each class a free list threaded through its
+// blocks. Larger frames (none in the game) go to the heap every time.
+constexpr std::size_t c_FrameGranule = 64;
+constexpr std::size_t c_FrameClasses = 32;
+void* s_FreeFrames[c_FrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + c_FrameGranule - 1) / c_FrameGranule - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= c_FrameClasses) return ::operator new(size);
+    if (void* frame = s_FreeFrames[c]) {
+        s_FreeFrames[c] = *static_cast<void**>(frame);
+        return frame;
+    }
+    return ::operator new((c + 1) * c_FrameGranule);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c >= c_FrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    *static_cast<void**>(frame) = s_FreeFrames[c];
+    s_FreeFrames[c] = frame;
+}
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
@@ -59,7 +91,13 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     if (!routine.Valid()) return {};
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (m_Spare.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(m_Spare.back());
+        m_Spare.pop_back();
+    }
     state->Id = ++m_NextId;
     state->Root = routine.Release();
     state->Leaf = state->Root;
@@ -181,10 +219,18 @@ void RoutineScheduler::Sweep() {
             std::unique_ptr<RoutineState> dead = std::move(m_Routines[i]);
             m_Routines.erase(m_Routines.begin() + static_cast<std::ptrdiff_t>(i));
             if (dead->Root) dead->Root.destroy();
+            Recycle(std::move(dead));
         } else {
             ++i;
         }
     }
+}
+
+void RoutineScheduler::Recycle(std::unique_ptr<RoutineState> state) {
+    *state = RoutineState{};  // drops a predicate's captures now, not when the state serves again
+    // As many spares as routines have run at once, so a steady rhythm of starts and ends allocates nothing.
+    if (m_Spare.capacity() < m_Routines.capacity()) m_Spare.reserve(m_Routines.capacity());
+    m_Spare.push_back(std::move(state));
 }
 
 void RoutineScheduler::Clear() {

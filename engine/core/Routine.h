@@ -13,6 +13,7 @@
 // A routine is paused while its owning object is inactive and is destroyed with its owner.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from recycled blocks, so starting a routine mid-play allocates nothing once a routine of
+        // about that size has ended before. Main thread only, like the scheduler.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -155,8 +161,11 @@ private:
     bool OwnerGone(const RoutineState& state) const;
     bool OwnerPaused(const RoutineState& state) const;
     void Sweep();
+    void Recycle(std::unique_ptr<RoutineState> state);
 
     std::vector<std::unique_ptr<RoutineState>> m_Routines;
+    // States of ended routines, kept for the next ones to start.
+    std::vector<std::unique_ptr<RoutineState>> m_Spare;
     uint64_t m_NextId = 0;
     uint64_t m_Frame = 0;
     int m_Depth = 0;

@@ -152,6 +152,14 @@ void ChiselScript::Start() {
     RegisterControllers();
     Speed = SpeedMin();
     ChiselUp(0.0f, 0.05f);
+    // A charge and the one after a throw overlap by the first one's fade: two effects are made now, before play.
+    m_FeverEffects.reserve(c_FeverEffectsKept);
+    for (int i = 0; i < c_FeverEffectsKept; ++i) {
+        engine::Object* effect = MakeFeverEffect();
+        if (!effect) break;
+        effect->SetActive(false);
+        m_FeverEffects.back().Idle = true;
+    }
 }
 
 void ChiselScript::OnDestroy() {
@@ -695,11 +703,10 @@ void ChiselScript::WrongDigging() {
 void ChiselScript::StartLoadingFever() {
     if (CurrentGameplay() != GameplayType::DEFAULT || LevelModeIs<LmBoss>() || FeverEffect) return;
     const float delay = CurrentTuning().FeverTriggerDelay;
-    engine::Object* effect = FeverEffectRef ? engine::Instantiate(FeverEffectRef, &ChiselTransform())
-                                            : &GetWorld().CreateObject("FeverEffect", &ChiselTransform());
+    engine::Object* effect = TakeFeverEffect();
     if (!effect) return;
     FeverEffect = effect;
-    GetWorld().Destroy(effect, delay + 2.0f);
+    RetireFeverEffectAfter(*effect, delay + 2.0f);
     StopRoutine(FeverStartHandle);
     FeverStartHandle = StartRoutine(FeverStart(delay));
 }
@@ -720,10 +727,46 @@ engine::Routine ChiselScript::FeverStop(float Duration) {
     RequestStopFever = true;
 }
 
+engine::Object* ChiselScript::TakeFeverEffect() {
+    std::erase_if(m_FeverEffects, [](const FeverEffectSlot& slot) { return slot.Effect.IsNone(); });
+    for (FeverEffectSlot& slot : m_FeverEffects) {
+        if (!slot.Idle) continue;
+        engine::Object& effect = *slot.Effect.Get();
+        if (FeverEffectRef) FeverEffectRef->ApplyRootPose(effect.GetTransform());
+        effect.SetActive(true);
+        slot.Idle = false;
+        ++slot.Use;
+        return &effect;
+    }
+    return MakeFeverEffect();
+}
+
+engine::Object* ChiselScript::MakeFeverEffect() {
+    engine::Object* effect = FeverEffectRef ? engine::Instantiate(FeverEffectRef, &ChiselTransform())
+                                            : &GetWorld().CreateObject("FeverEffect", &ChiselTransform());
+    if (effect) m_FeverEffects.push_back({effect, 1, false});
+    return effect;
+}
+
+void ChiselScript::RetireFeverEffectAfter(engine::Object& effect, float seconds) {
+    for (const FeverEffectSlot& slot : m_FeverEffects)
+        if (slot.Effect.Get() == &effect) StartRoutine(RetireFeverEffect(slot.Effect, slot.Use, seconds));
+}
+
+engine::Routine ChiselScript::RetireFeverEffect(engine::Handle<engine::Object> effect, uint32_t use, float seconds) {
+    co_await engine::WaitSeconds{seconds};
+    for (FeverEffectSlot& slot : m_FeverEffects) {
+        if (slot.Effect != effect || slot.Use != use || slot.Idle) continue;
+        if (FeverEffect == effect) FeverEffect.Reset();
+        if (engine::Object* object = effect.Get()) object->SetActive(false);
+        slot.Idle = true;
+    }
+}
+
 void ChiselScript::StopLoadingFever() {
     engine::Object* effect = FeverEffect.Get();
     if (!effect) return;
-    GetWorld().Destroy(effect, 3.0f);
+    RetireFeverEffectAfter(*effect, 3.0f);
     FeverEffect.Reset();
     StopRoutine(FeverStartHandle);
     FeverStartHandle = {};

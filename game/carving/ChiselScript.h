@@ -254,6 +254,11 @@ private:
     engine::Routine LockSpeedAfter(float Value, float Delay);
     engine::Routine FeverStart(float Delay);
     engine::Routine FeverStop(float Duration);
+    // Charge effects are kept and switched off instead of destroyed, so a charge starts without creating one.
+    engine::Object* TakeFeverEffect();
+    engine::Object* MakeFeverEffect();
+    void RetireFeverEffectAfter(engine::Object& effect, float seconds);
+    engine::Routine RetireFeverEffect(engine::Handle<engine::Object> effect, uint32_t use, float seconds);
 
     static inline engine::Handle<ChiselScript> s_CurrentChisel;
 
@@ -263,6 +268,13 @@ private:
     engine::RoutineHandle FeverStartHandle;
     // The end of a running fever; never cancelled by the charge being stopped.
     engine::RoutineHandle m_FeverStopHandle;
+    struct FeverEffectSlot {
+        engine::Handle<engine::Object> Effect;
+        uint32_t Use = 0;  // which charge it serves: a later charge's effect is not switched off by an earlier one
+        bool Idle = false;
+    };
+    static constexpr int c_FeverEffectsKept = 2;
+    std::vector<FeverEffectSlot> m_FeverEffects;
     bool m_SectionChangedThisFrame = false;
     bool m_CutParticlesPlaying = false;
 };

@@ -94,7 +94,9 @@ TEST_F(EventTest, ReentrantRaiseSeesTheSameHandlers) {
     Event<int> e;
     int depth = 0;
     Connection c = e.Connect([&](int v) {
-        g_Log.push_back("v" + std::to_string(v));
+        std::string entry = "v";
+        entry += std::to_string(v);
+        g_Log.push_back(entry);
         if (depth++ == 0) e.Raise(v + 1);
     });
     e.Raise(1);

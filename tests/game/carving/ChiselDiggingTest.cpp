@@ -133,6 +133,31 @@ TEST_F(ChiselDiggingTest, TheFeverChargeIsRefusedOutsideTheDefaultGameplayInBoss
     EXPECT_EQ(chisel.FeverEffect.Get(), first);
 }
 
+TEST_F(ChiselDiggingTest, AChargeEffectIsSwitchedOffWhenItsTimeIsUpAndServesTheNextCharge) {
+    ChiselScript& chisel = MakeChisel(1.0f);
+    chisel.StartLoadingFever();
+    engine::Object* first = chisel.FeverEffect.Get();
+    ASSERT_NE(first, nullptr);
+    chisel.StopLoadingFever();  // a throw: the effect fades for 3 s
+    EXPECT_FALSE(chisel.FeverEffect);
+    chisel.StartLoadingFever();  // a new charge meanwhile gets an effect of its own
+    engine::Object* second = chisel.FeverEffect.Get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+
+    Step(50);
+    chisel.StopLoadingFever();  // before its switch into the fever: the second fades until 4 s
+    Step(2 * 50 + 2);
+    EXPECT_FALSE(first->ActiveSelf()) << "faded out, kept for later";
+    EXPECT_TRUE(second->ActiveSelf()) << "the first charge's timers leave the second's effect alone";
+    chisel.StartLoadingFever();
+    EXPECT_EQ(chisel.FeverEffect.Get(), first) << "the idle effect serves again";
+    EXPECT_TRUE(first->ActiveSelf());
+    Step(2 * 50 + 5);  // past 5 s, when the first charge's own end would have come
+    EXPECT_EQ(chisel.FeverEffect.Get(), first) << "a timer of the effect's earlier charge does not end this one";
+    EXPECT_TRUE(first->ActiveSelf());
+}
+
 TEST_F(ChiselDiggingTest, AFeverThatHasBegunEndsOnTimeEvenWhenTheChargeIsStoppedRightAfter) {
     ChiselScript& chisel = MakeChisel(1.0f);
     chisel.FeverDuration = 1.0f;
