@@ -61,6 +61,29 @@ private:
     int m_Repeats = 0;
 };
 
+// Starts short routines all through play, as game code does (a delayed lock, a fever's timers): each one's
+// frame and state are those of one that ended before.
+class Starter final : public Component {
+public:
+    int Ended = 0;
+
+protected:
+    void Update() override {
+        StartRoutine(Short(0.05f));
+        if (Time::FrameCount() % 3 == 0) StartRoutine(Longer(0.1f, 2));
+    }
+
+private:
+    Routine Short(float seconds) {
+        co_await WaitSeconds{seconds};
+        ++Ended;
+    }
+    Routine Longer(float seconds, int laps) {
+        for (int i = 0; i < laps; ++i) co_await WaitSeconds{seconds};
+        ++Ended;
+    }
+};
+
 class FrameAllocationTest : public testing_support::WorldTest {
 protected:
     void Populate(int count, bool withWaiters) {
@@ -103,6 +126,19 @@ TEST_F(FrameAllocationTest, RoutinesAndRepeatingCallsAllocateNothingOnceRunning)
         EXPECT_EQ(counter.Count(), 0u);
     }
     EXPECT_GT(World.FindObjectOfType<Waiter>()->Laps, 3);
+}
+
+TEST_F(FrameAllocationTest, RoutinesStartedEveryFrameAllocateNothingOnceSomeHaveEnded) {
+    Starter& starter = World.CreateObject("Starter").AddComponent<Starter>();
+    Frames(60);
+    ASSERT_GT(starter.Ended, 0);
+    const int ended = starter.Ended;
+    {
+        AllocationScope counter;
+        Frames(120);
+        EXPECT_EQ(counter.Count(), 0u);
+    }
+    EXPECT_GT(starter.Ended, ended + 100);
 }
 
 TEST_F(FrameAllocationTest, PausedFramesAllocateNothing) {
