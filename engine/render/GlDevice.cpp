@@ -206,12 +206,7 @@ GlDevice::MeshRecord* GlDevice::Upload(const Mesh& mesh) {
     if (gpu.Version == mesh.Version()) return record;
     gpu.Version = mesh.Version();
 
-    const bool clean = record->Layout.Compute(mesh);
-    if (!clean && !mesh.ReportedBadData()) {
-        Log::Error("Mesh '{}': channels or sub-meshes that do not match its {} vertices are not drawn", mesh.Name(),
-                   mesh.VertexCount());
-    }
-    mesh.ReportedBadData() = !clean;
+    record->Layout.ComputeForUpload(mesh);
     const MeshLayout& layout = record->Layout;
 
     glBindVertexArray(record->Vao);

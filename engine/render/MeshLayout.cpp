@@ -1,5 +1,7 @@
 #include "engine/render/MeshLayout.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 bool MeshLayout::Compute(const Mesh& mesh) {
@@ -36,6 +38,15 @@ bool MeshLayout::Compute(const Mesh& mesh) {
     }
     IndexBytes = static_cast<size_t>(first) * sizeof(uint32_t);
     return clean;
+}
+
+void MeshLayout::ComputeForUpload(const Mesh& mesh) {
+    const bool clean = Compute(mesh);
+    if (!clean && !mesh.ReportedBadData()) {
+        Log::Error("Mesh '{}': channels or sub-meshes that do not match its {} vertices are not drawn", mesh.Name(),
+                   mesh.VertexCount());
+    }
+    mesh.ReportedBadData() = !clean;
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ struct MeshLayout {
     // Fills the layout for the mesh as it is now. Returns false when something had to be left out (a
     // channel of the wrong length, a sub-mesh past the vertices); the rest is still laid out.
     bool Compute(const Mesh& mesh);
+    // Compute for an upload: what is left out is logged once, until the mesh's data is whole again.
+    void ComputeForUpload(const Mesh& mesh);
 
     static size_t Grow(size_t capacity, size_t needed) {
         if (needed <= capacity) return capacity;

@@ -1,6 +1,5 @@
 #include "engine/render/NullDevice.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -53,12 +52,7 @@ const NullDevice::MeshRecord* NullDevice::Upload(const Mesh& mesh) {
     if (gpu.Version == mesh.Version()) return record;
     gpu.Version = mesh.Version();
 
-    const bool clean = record->Layout.Compute(mesh);
-    if (!clean && !mesh.ReportedBadData()) {
-        Log::Error("Mesh '{}': channels or sub-meshes that do not match its {} vertices are not drawn", mesh.Name(),
-                   mesh.VertexCount());
-    }
-    mesh.ReportedBadData() = !clean;
+    record->Layout.ComputeForUpload(mesh);
 
     const MeshLayout& layout = record->Layout;
     if (layout.VertexBytes > record->VertexCapacity) {

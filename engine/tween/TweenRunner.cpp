@@ -484,14 +484,9 @@ void TweenRunner::Kill(uint32_t index, bool complete) {
 void TweenRunner::Finish(uint32_t index) {
     Node& n = At(index);
     if (!n.Alive) return;
+    // Busy until OnKill has run, so the record is not recycled under it.
     BusyScope busy(*this);
-    n.Alive = false;
-    ++n.Generation;
-    --m_Active;
-    for (const std::vector<Item>* items : {&n.Items, &n.Pending})
-        for (const Item& item : *items)
-            if (item.Child != c_None && IsLive(item.Child, item.ChildGeneration)) Discard(item.Child);
-    Retire(index);
+    Discard(index);
     if (n.OnKill) n.OnKill();
 }
 
