@@ -13,6 +13,9 @@ namespace app {
 using engine::Vector3;
 
 void PhysicsDebugView::Awake() {
+    // The strips are built in world space, so the view's own object stands at the origin.
+    GetTransform().SetPositionAndRotation(Vector3(0.0f), glm::identity<engine::Quaternion>());
+    GetTransform().SetLocalScale(Vector3(1.0f));
     m_Mesh = std::make_shared<engine::Mesh>("Physics debug lines");
     GetObject().AddComponent<engine::MeshFilter>().SharedMesh = m_Mesh;
     auto& renderer = GetObject().AddComponent<engine::MeshRenderer>();
@@ -25,9 +28,6 @@ void PhysicsDebugView::Awake() {
 }
 
 void PhysicsDebugView::LateUpdate() {
-    // The strips are built in world space, so the view's own object stays at the origin.
-    GetTransform().SetPositionAndRotation(Vector3(0.0f), glm::identity<engine::Quaternion>());
-    GetTransform().SetLocalScale(Vector3(1.0f));
     engine::PhysicsWorld::Of(GetWorld()).DebugLines(m_Lines);
     const engine::Camera* camera = engine::Camera::Main();
     const Vector3 eye = camera ? camera->GetTransform().Position() : Vector3(0.0f, 0.0f, -10.0f);
