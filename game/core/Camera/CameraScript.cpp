@@ -13,7 +13,7 @@ engine::Transform* CameraScript::MainCameraTransform() {
     return main ? &main->GetTransform() : nullptr;
 }
 
-void CameraScript::Awake() { Camera = GetComponent<engine::Camera>(); }
+void CameraScript::AwakeSpecific() { Camera = GetComponent<engine::Camera>(); }
 
 void CameraScript::OnEnable() { GameStateManager::OnGameStateChanged.Add<&CameraScript::OnGameStateChanged>(this); }
 

@@ -52,7 +52,7 @@ public:
     engine::Transform* FollowRig() const;
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

@@ -71,21 +71,31 @@ void SendLevelEvent(const EventProperties& properties) { OstrelVeyra::TrackCusto
 
 // ---- Start-up ----
 
-void GameScript::Awake() {
+void GameScript::AwakeSpecific() {
     CheckStartUp();
     m_CurrencyHelper = GetComponent<CurrencyHelper>();
     m_SkinHelper = GetComponent<SkinHelper>();
     if (!m_CurrencyHelper) engine::Log::Error("GameScript has no CurrencyHelper on its object: coins cannot change");
-    if (auto* missions = OstrelPackages::Tool::MissionManager::Instance()) {
-        m_RewardConnection = missions->OnRewardCollect.Connect(
-            [this](const std::vector<OstrelPackages::Tool::Reward>& rewards, engine::Transform* origin) {
-                CurrencyHelper* money = GetCurrencyHelper();
-                if (!money) return;
-                for (const auto& reward : rewards) money->AddReward(reward.value, origin);
-            },
-            this);
-    }
+    using OstrelPackages::Tool::MissionManager;
+    // A mission manager made after this controller (another scene, or added in code) pays out as well.
+    m_MissionManagerAwake =
+        MissionManager::OnManagerAwake.Connect([this](MissionManager& missions) { ConnectRewards(missions); }, this);
+    if (MissionManager* missions = MissionManager::Instance()) ConnectRewards(*missions);
     InitManagers();
+}
+
+void GameScript::ConnectRewards(OstrelPackages::Tool::MissionManager& missions) {
+    std::erase_if(m_RewardLinks, [](const RewardLink& link) { return !link.Manager; });
+    for (const RewardLink& link : m_RewardLinks)
+        if (link.Manager.Refers(&missions)) return;
+    engine::Connection connection = missions.OnRewardCollect.Connect(
+        [this](const std::vector<OstrelPackages::Tool::Reward>& rewards, engine::Transform* origin) {
+            CurrencyHelper* money = GetCurrencyHelper();
+            if (!money) return;
+            for (const auto& reward : rewards) money->AddReward(reward.value, origin);
+        },
+        this);
+    m_RewardLinks.push_back({&missions, std::move(connection)});
 }
 
 void GameScript::CheckStartUp() {
@@ -124,7 +134,10 @@ void GameScript::OnDisable() {
     FinishLineScript::OnFinishLine.Remove<&GameScript::FinishLineMode>(this);
 }
 
-void GameScript::OnDestroySpecific() { m_RewardConnection.Reset(); }
+void GameScript::OnDestroySpecific() {
+    m_MissionManagerAwake.Reset();
+    m_RewardLinks.clear();
+}
 
 void GameScript::Start() {
     MainMenu();
@@ -263,6 +276,8 @@ void GameScript::StartGame() {
 }
 
 void GameScript::OnGameStateChanged(GameState state) {
+    // Every run start and every revive passes through PLAY.
+    if (state == GameState::PLAY) m_LossBooked = false;
     if (state == GameState::IDLE) {
         m_WinBooked = false;
         if (LevelIndex() < 2)
@@ -302,6 +317,13 @@ void GameScript::GameWon() {
 }
 
 void GameScript::RealGameOver() {
+    // The LOSE state books the loss when no revive can be offered; the defeat screens' refuse and restart
+    // paths and the shop's close button call here again: a run is lost once.
+    if (m_LossBooked) {
+        engine::Log::Debug("This run's loss is already booked");
+        return;
+    }
+    m_LossBooked = true;
     const int score = ScoreManager::Current();
     if (auto* analytics = AnalyticsController::Instance()) analytics->OnGameFinished(false, static_cast<float>(score));
     SendLevelEvent({{"levelFinished", LevelIndex()}, {"victory", 0}});
@@ -324,6 +346,7 @@ void GameScript::Revive() {
             path->AddFinishLine(ComingFrom::BOTTOM, 0.25f, 0.25f, 0.0f, 0.0f);
     }
     _didRevive = true;
+    m_LossBooked = false;
     OnPlayerRevive.Raise();
 }
 

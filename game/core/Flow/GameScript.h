@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -28,6 +29,10 @@ class Transform;
 }  // namespace engine
 
 class PathScript;
+
+namespace OstrelPackages::Tool {
+class MissionManager;
+}
 
 class GameScript : public SingletonMB<GameScript> {
 public:
@@ -126,7 +131,7 @@ public:
     }
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
@@ -134,6 +139,8 @@ protected:
 
 private:
     void CheckStartUp();
+    // Books the rewards of `missions`' collected missions as money, once per manager.
+    void ConnectRewards(OstrelPackages::Tool::MissionManager& missions);
     void InitManagers();
     void OnGameStateChanged(GameState state);
     // The level number as the level manager holds it.
@@ -150,5 +157,14 @@ private:
     bool _didRevive = false;
     // The book-keeping of a won level is done; cleared when the next level begins.
     bool m_WinBooked = false;
-    engine::Connection m_RewardConnection;
+    // The book-keeping of this run's loss is done (the LOSE state and the defeat screens both lead there);
+    // cleared when a run starts or is revived.
+    bool m_LossBooked = false;
+    // One link per mission manager, so each manager's rewards are booked once.
+    struct RewardLink {
+        engine::Handle<OstrelPackages::Tool::MissionManager> Manager;
+        engine::Connection Connection;
+    };
+    std::vector<RewardLink> m_RewardLinks;
+    engine::Connection m_MissionManagerAwake;
 };

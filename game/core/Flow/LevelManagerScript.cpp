@@ -56,11 +56,9 @@ float LevelManagerScript::GetLenghtToDig() {
     const float target = curve * c_LenghtToDigFactor;
     if (target >= c_MinimumLenghtToDig) return target;
     // Read every frame while digging: say it once for each level and value.
-    static int s_WarnedLevel = 0;
-    static float s_WarnedTarget = 0.0f;
-    if (s_WarnedLevel != level || !(s_WarnedTarget == target)) {
-        s_WarnedLevel = level;
-        s_WarnedTarget = target;
+    if (m_WarnedLevel != level || !(m_WarnedTarget == target)) {
+        m_WarnedLevel = level;
+        m_WarnedTarget = target;
         engine::Log::Warning("The length to dig of level {} reads {}: {} is used", level, target,
                              c_MinimumLenghtToDig);
     }
@@ -137,13 +135,15 @@ std::shared_ptr<Level> LevelManagerScript::GetLevel(int LevelCount) {
             level = std::make_shared<LvlPremadeInfinite>(InfinitePremadeLevel);
     }
 
-    level->DefineLevelContent();
-    level->Mode = std::move(mode);
+    // The forced first element is chosen before the content: a kind that sorts its elements while defining its
+    // content (LvlIncremental) has already taken in its forced element by then.
     if (LevelCount >= 0 && PathScript::PathCreatedID <= 0) level->ForceFirstPathElement = Starting;
     const WheelOfFortuneConfig& wheel = ABTestLoader::Wheel();
     if (WOFManager* wof = WOFManager::Instance();
         wof && wheel.UseWOF && wheel.CanShow() && LevelCount >= 1 && wheel.ShowInGame())
         level->ForceFirstPathElement = wof->StartPathElement;
+    level->DefineLevelContent();
+    level->Mode = std::move(mode);
 
     if (CurrentLevel && CurrentLevel->Mode) CurrentLevel->Mode->ActivateGoalListener(false);
     CurrentLevel = level;

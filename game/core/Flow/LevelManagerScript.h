@@ -140,4 +140,7 @@ private:
     // Several things may announce the win of one run (the end of the road, boxes, the last shaving): the first
     // one counts. Cleared when play resumes.
     bool m_WinReceived = false;
+    // The last level and target warned about in GetLenghtToDig.
+    int m_WarnedLevel = 0;
+    float m_WarnedTarget = 0.0f;
 };

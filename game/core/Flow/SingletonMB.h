@@ -1,13 +1,15 @@
 #pragma once
 // The base of the game's scene managers: a static Instance that finds the one component of type T in the loaded
 // scenes on first use and keeps it. It never creates a manager; a kept manager that has been destroyed counts as
-// none, so a reloaded scene is searched again.
+// none, so a reloaded scene is searched again. OnManagerAwake tells whoever needs a manager that one has just woken
+// up, so a manager made after its users (a scene loaded later, one added in code) is found too.
 //
 //     class ScoreManager : public SingletonMB<ScoreManager> { ... };
 //     if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentScore(0);
 
 #include "engine/content/TypeName.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -44,8 +46,17 @@ public:
         if (T* instance = Instance()) instance->GetObject().SetActive(active);
     }
 
+    // A manager of type T has woken up (after its own AwakeSpecific).
+    static inline engine::Event<T&> OnManagerAwake;
+
 protected:
+    void Awake() final {
+        AwakeSpecific();
+        OnManagerAwake.Raise(static_cast<T&>(*this));
+    }
     void OnDestroy() final { OnDestroySpecific(); }
+    // Wake-up of a manager.
+    virtual void AwakeSpecific() {}
     // Clean-up of a manager whose object is destroyed.
     virtual void OnDestroySpecific() {}
 

@@ -156,16 +156,22 @@ PathElementRef Level::GetPathElement() {
         return PathElementsToCreate[static_cast<size_t>(pick)];
     }
     if (!InfiniteLevel) {
+        // The course asks again every frame while it streams: say it once for this level.
+        const bool report = !m_ReportedEmpty;
         // A continuation with nothing to hand out would only ask for another one, and so on without end.
         if (IsContinuation) {
-            engine::Log::Error("The endless continuation has no course element to hand out (every element is "
-                               "missing or forbidden for the cohort '{}')",
-                               OstrelVeyra::GetPlayerCohort());
+            if (report)
+                engine::Log::Error("The endless continuation has no course element to hand out (every element is "
+                                   "missing or forbidden for the cohort '{}')",
+                                   OstrelVeyra::GetPlayerCohort());
+            m_ReportedEmpty = true;
             return nullptr;
         }
         LevelManagerScript* levels = LevelManagerScript::Instance();
         if (!levels) {
-            engine::Log::Error("A level ran out of course elements and there is no level manager to continue it");
+            if (report)
+                engine::Log::Error("A level ran out of course elements and there is no level manager to continue it");
+            m_ReportedEmpty = true;
             return nullptr;
         }
         InfiniteLevel = levels->GetLevel(-1);

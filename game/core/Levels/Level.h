@@ -64,6 +64,9 @@ protected:
 
 private:
     std::vector<PathElementType> InverseTypes(const std::vector<PathElementType>& types) const;
+
+    // Running out of elements has been logged.
+    bool m_ReportedEmpty = false;
 };
 
 class LvlPremade final : public Level {

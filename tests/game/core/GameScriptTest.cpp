@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Flow/Objective.h"
 #include "game/course/BackgroundLoop.h"
+#include "game/meta_packages/Missions/MissionManager.h"
 #include "game/progression/WOFManager.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "tests/game/core/FlowFixture.h"
@@ -290,6 +291,55 @@ TEST_F(GameScriptTest, ALossWithoutAVideoIsBookedAtOnce) {
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].Properties["level_complete"], false);
     EXPECT_EQ(Levels->CurrentLevelIndex(), 1);
+}
+
+TEST_F(GameScriptTest, ARunIsLostOnceWhicheverPathsReachTheLoss) {
+    auto losses = [&] { return Sdk->EventsNamed("game_finished").size(); };
+    GameScript& game = MakeGame();
+    Step();
+    Objective::NotifyLose.Raise(0.0f);  // no video: booked by the LOSE state
+    game.RealGameOver();                // the refusal...
+    game.GameOver();                    // ...and a restart reach here again
+    EXPECT_EQ(losses(), 1u);
+    EXPECT_EQ(LevelEvents().size(), 2u);
+
+    game.MainMenu();  // the next run starts: its loss counts
+    Objective::NotifyLose.Raise(0.0f);
+    EXPECT_EQ(losses(), 2u);
+
+    Sdk->RewardedVideoAvailable = true;
+    game.MainMenu();
+    Objective::NotifyLose.Raise(5.0f);  // a revive is offered: nothing booked yet
+    EXPECT_EQ(losses(), 2u);
+    game.Revive();
+    EXPECT_EQ(States->CurrentState(), GameState::PLAY);
+    Sdk->RewardedVideoAvailable = false;
+    Objective::NotifyLose.Raise(9.0f);  // lost again after the revive: booked once
+    game.RealGameOver();
+    EXPECT_EQ(losses(), 3u);
+    EXPECT_EQ(LevelEvents().back(), (EventProperties{{"levelFinished", 1}, {"victory", 0}}));
+}
+
+TEST_F(GameScriptTest, MissionRewardsArePaidByEveryManagerWhenEverItIsMade) {
+    using OstrelPackages::Tool::MissionManager;
+    using OstrelPackages::Tool::Reward;
+    // In one scene with the controller, built first: the controller may find the manager before it wakes.
+    World.BeginBuild();
+    GameScript& game = MakeGame();
+    auto& inScene = Make<MissionManager>("Missions");
+    World.EndBuild();
+    inScene.OnRewardCollect.Raise({Reward{5}}, nullptr);
+    EXPECT_EQ(game.Credits(), 5);
+
+    // One made after the controller, the way a scene loaded later brings one.
+    auto& late = Make<MissionManager>("Late missions");
+    late.OnRewardCollect.Raise({Reward{20}, Reward{1}}, nullptr);
+    EXPECT_EQ(game.Credits(), 26);
+
+    World.Destroy(&inScene.GetObject());
+    Step();
+    late.OnRewardCollect.Raise({Reward{4}}, nullptr);
+    EXPECT_EQ(game.Credits(), 30);
 }
 
 TEST_F(GameScriptTest, ALevelIsWonOnceWhicheverPathReachesTheWin) {

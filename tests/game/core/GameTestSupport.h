@@ -1,11 +1,13 @@
 #pragma once
 // Shared set-up for the game core's tests: a world stepped at a fixed rate, a temporary data folder with the
-// settings store opened on it, and the SDK facade on a fake backend.
+// settings store opened on it, the SDK facade on a fake backend, and what the game keeps for the whole process
+// put back as a fresh process has it, so each test runs as if it were the only one.
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
+#include "game/course/PathScript.h"
 #include "game/sdk_bridge/FakeOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "tests/support/TestWorld.h"
@@ -26,6 +28,8 @@ protected:
         Sdk = std::make_shared<FakeOstrelVeyraBackend>();
         OstrelVeyra::SetBackend(Sdk);
         OstrelVeyra::SetCohortOverride({});
+        // No course made yet: the first one starts on the starting element.
+        PathScript::PathCreatedID = -1;
     }
     ~GameTest() override {
         World.Shutdown();

@@ -6,6 +6,8 @@
 #include "game/course/BackgroundLoop.h"
 #include "game/course/Boss.h"
 #include "game/course/PathElementScript.h"
+#include "game/progression/WOFManager.h"
+#include "game/sdk_bridge/ABTestLoader.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <fmt/format.h>
@@ -261,10 +263,15 @@ TEST_F(LevelTest, APoolAllForbiddenForTheCohortEndsWithNoneInsteadOfRecursing) {
     Levels->InfinitePremadeLevel = Specific(-1, {banned});
     engine::LogCapture log;
     std::shared_ptr<Level> level = Levels->GetLevel(1);
-    EXPECT_EQ(level->GetPathElement(), nullptr);
-    EXPECT_EQ(level->GetPathElement(), nullptr);
+    // The course asks every frame while it streams: one error for the level, not one per call.
+    for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(level->GetPathElement(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no course element"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_FALSE(level->InfiniteLevel->InfiniteLevel);
+
+    std::shared_ptr<Level> next = Levels->GetLevel(1);  // the next level says it again, once
+    for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(next->GetPathElement(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
 TEST_F(LevelTest, ASpecificListWithoutTheAskedCountIsAnError) {
@@ -325,6 +332,29 @@ TEST_F(LevelTest, TheUnlockLadderKeepsOnlyUnlockedKinds) {
     std::set<std::string> drawn;
     for (const std::string& name : Draw(*level, 200)) drawn.insert(name);
     EXPECT_EQ(drawn, (std::set<std::string>{"Wall", "Coins", "WallCoins"}));
+}
+
+TEST_F(LevelTest, TheUnlockLadderStillStartsOnTheForcedElement) {
+    Cohort("SECOND_Incremental");
+    auto ladder = std::make_shared<LevelElementUnlockProgress>();
+    ladder->levelElement = std::make_shared<LevelElement>();
+    ladder->levelElement->PathElements = {Element("Wall", {PathElementType::WALL})};
+    ladder->Levels = {{PathElementType::WALL, 1}};
+    Levels->levelElementUnlockProgress = ladder;
+    Levels->Starting = Element("Start", {PathElementType::COINS});
+
+    // The first course of the process starts on the starting element...
+    std::shared_ptr<Level> first = Levels->GetLevel(1);
+    ASSERT_TRUE(dynamic_cast<LvlIncremental*>(first.get()));
+    EXPECT_EQ(Draw(*first, 3), (std::vector<std::string>{"Start", "Wall", "Wall"}));
+
+    // ...and, with the wheel offered in game, on the wheel's start element instead.
+    ABTestLoader& loader = Make<ABTestLoader>("Loader");
+    loader.wheelConfig.UseWOF = true;
+    loader.wheelConfig.MinimumSessionCount = 0;
+    loader.wheelConfig.MinimumGameCount = 0;
+    Make<WOFManager>("Wheel").StartPathElement = Element("WheelStart");
+    EXPECT_EQ(Draw(*Levels->GetLevel(1), 2), (std::vector<std::string>{"WheelStart", "Wall"}));
 }
 
 // ---- Goals and finish lines ----
