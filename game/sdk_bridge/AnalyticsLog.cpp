@@ -40,10 +40,13 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string AnalyticsLog::FormatLine(std::string_view name, const EventProperties& properties,
-                                     int64_t timeMilliseconds) {
+                                     int64_t timeMilliseconds, const EventProperties& extra) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["name"] = std::string(name);
     line["properties"] = properties.is_object() ? properties : EventProperties::object();
+    if (extra.is_object())
+        for (const auto& [key, value] : extra.items())
+            if (!line.contains(key) && key != "time") line[key] = value;
     line["time"] = timeMilliseconds;
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -54,8 +57,8 @@ std::optional<std::filesystem::path> AnalyticsLog::CurrentFile() {
     return folder->PathFor(c_FileName);
 }
 
-bool AnalyticsLog::Append(std::string_view name, const EventProperties& properties) {
-    std::string line = FormatLine(name, properties, engine::Clock::UtcNowMilliseconds());
+bool AnalyticsLog::Append(std::string_view name, const EventProperties& properties, const EventProperties& extra) {
+    std::string line = FormatLine(name, properties, engine::Clock::UtcNowMilliseconds(), extra);
     engine::Log::Debug("Analytics: {}", line);
     const std::optional<std::filesystem::path> file = CurrentFile();
     if (!file) {

@@ -189,9 +189,26 @@ void LocalOstrelVeyraBackend::OnGameFinished(bool levelComplete, double score, c
     AnalyticsLog::Append("game_finished", properties);
 }
 
+namespace {
+
+EventProperties ProviderName(AnalyticsProvider provider) {
+    switch (provider) {
+        case AnalyticsProvider::OstrelAnalytics: return "OstrelAnalytics";
+    }
+    return static_cast<int>(provider);
+}
+
+}  // namespace
+
 void LocalOstrelVeyraBackend::TrackCustomEvent(std::string_view eventName, const EventProperties& eventProperties,
-                                               std::string_view, const std::vector<AnalyticsProvider>&) {
-    AnalyticsLog::Append(eventName, eventProperties);
+                                               std::string_view type, const std::vector<AnalyticsProvider>& providers) {
+    // Kept on the line so "level" events and the typed custom events can be told apart.
+    EventProperties names = EventProperties::array();
+    for (AnalyticsProvider provider : providers) names.push_back(ProviderName(provider));
+    EventProperties routing = EventProperties::object();
+    routing["type"] = type.empty() ? EventProperties(nullptr) : EventProperties(std::string(type));
+    routing["providers"] = std::move(names);
+    AnalyticsLog::Append(eventName, eventProperties, routing);
 }
 
 const nlohmann::json* LocalOstrelVeyraBackend::RemoteRecord(std::string_view name, std::string_view cohort) const {

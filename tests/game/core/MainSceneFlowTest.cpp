@@ -1,6 +1,6 @@
 // The scene "Main" as shipped in content, driven from the menu through a won and a lost run with scripted
 // input, against the SDK's local stand-in: the states follow the road of a level and every analytics event
-// lands in analytics.jsonl with the expected names and property types.
+// lands in analytics.jsonl once, with the expected names, property types, event types and providers.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -94,8 +94,11 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     Step(20);
     Objective::NotifyLose.Raise(0.0f);  // what the chisel's fatal hit raises
     EXPECT_EQ(GameStateManager::Current(), GameState::LOSE);
+    // With no video the loss is booked at once; the defeat screen's refusal then books nothing more.
+    engine::Input::RunScript(InputScript().KeyDown(1, Key::R).KeyUp(2, Key::R));
+    Step(3);
     EXPECT_EQ(States, (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::WIN, GameState::IDLE,
-                                              GameState::PLAY, GameState::LOSE}));
+                                              GameState::PLAY, GameState::LOSE, GameState::IDLE, GameState::PLAY}));
 
     const std::vector<nlohmann::json> events = Analytics();
     std::vector<std::string> names;
@@ -105,7 +108,22 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
         EXPECT_TRUE(event["time"].is_number_integer());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"main_view", "game_started", "skin_used", "level", "game_finished",
-                                               "level", "main_view", "game_started", "game_finished", "level"}));
+                                               "level", "main_view", "game_started", "game_finished", "level",
+                                               "main_view", "game_started"}));
+    // "level" goes out untyped to no particular provider, the controller's events as custom ones to the
+    // publisher's analytics; game starts and finishes carry neither.
+    for (const auto& event : events) {
+        const std::string name = event["name"];
+        if (name == "game_started" || name == "game_finished") {
+            EXPECT_FALSE(event.contains("type") || event.contains("providers")) << event.dump();
+        } else if (name == "level") {
+            EXPECT_TRUE(event["type"].is_null()) << event.dump();
+            EXPECT_EQ(event["providers"], nlohmann::json::array()) << event.dump();
+        } else {
+            EXPECT_EQ(event["type"], "custom") << event.dump();
+            EXPECT_EQ(event["providers"], (nlohmann::json{"OstrelAnalytics"})) << event.dump();
+        }
+    }
 
     const auto level = Named(events, "level");
     ASSERT_EQ(level.size(), 3u);
@@ -125,7 +143,7 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     EXPECT_TRUE(finished[0]["properties"]["score"].is_number_float());
     EXPECT_EQ(finished[1]["properties"]["level_complete"], false);
 
-    EXPECT_EQ(Store().GetInt("OstrelVeyra_GameCount"), 2);
+    EXPECT_EQ(Store().GetInt("OstrelVeyra_GameCount"), 3);
 }
 
 TEST_F(MainSceneFlowTest, AFirstLaunchPlaysAtOnce) {

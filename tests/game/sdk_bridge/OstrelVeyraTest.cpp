@@ -335,7 +335,7 @@ TEST_F(SdkTest, AnUnreadableOverrideIsSetAsideAndIgnored) {
 
 // ---- The analytics file ----
 
-TEST_F(SdkTest, EveryEventIsOneJsonLineWithNamePropertiesAndTime) {
+TEST_F(SdkTest, EveryEventIsOneJsonLineWithNamePropertiesRoutingAndTime) {
     UseLocal({});
     OstrelVeyra::TrackCustomEvent("level", {{"levelFinished", 4}, {"victory", 1}});
     OstrelVeyra::TrackCustomEvent("map_unlocked", {{"name", "Cave Ride"}, {"cost", 0.0}}, "custom",
@@ -347,13 +347,23 @@ TEST_F(SdkTest, EveryEventIsOneJsonLineWithNamePropertiesAndTime) {
     EXPECT_EQ(events[0]["name"], "level");
     EXPECT_EQ(events[0]["properties"], (nlohmann::json{{"levelFinished", 4}, {"victory", 1}}));
     EXPECT_TRUE(events[0]["time"].is_number_integer());
+    // An untyped event for no particular provider is told apart from a typed one.
+    EXPECT_TRUE(events[0].contains("type") && events[0]["type"].is_null());
+    EXPECT_EQ(events[0]["providers"], nlohmann::json::array());
+    EXPECT_EQ(events[1]["type"], "custom");
+    EXPECT_EQ(events[1]["providers"], (nlohmann::json{"OstrelAnalytics"}));
     EXPECT_TRUE(events[1]["properties"]["cost"].is_number_float());
     EXPECT_EQ(events[2]["name"], "game_finished");
     EXPECT_EQ(events[2]["properties"]["level_complete"], false);
     EXPECT_EQ(events[2]["properties"]["fever_used"], true);
+    EXPECT_FALSE(events[2].contains("type"));
 
     EXPECT_EQ(AnalyticsLog::FormatLine("level", {{"levelStarted", 2}}, 1700000000000),
               R"({"name":"level","properties":{"levelStarted":2},"time":1700000000000})");
+    // Extra members follow the properties; they never replace the name, the properties or the time.
+    EXPECT_EQ(AnalyticsLog::FormatLine("x", {{"a", 1}}, 5,
+                                       {{"type", "custom"}, {"name", "other"}, {"time", 9}, {"providers", {"P"}}}),
+              R"({"name":"x","properties":{"a":1},"type":"custom","providers":["P"],"time":5})");
 }
 
 TEST_F(SdkTest, ALineCutShortByACrashDoesNotSpoilTheNextOne) {
