@@ -277,6 +277,8 @@ void App::ShutDown() {
     if (m_AudioStarted) Audio::Stop();
     m_AudioStarted = false;
     m_World.reset();
+    // Only now is no scene object left to read the records the data layer gave out.
+    OstrelPackages::Tech::ReleaseFoundation();
     m_Host.reset();
     if (!Settings::Close()) Log::Error("The settings could not be saved");
     Resources::Close();

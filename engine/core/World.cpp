@@ -374,6 +374,7 @@ void World::Shutdown() {
     SendFocus(false);
     SendPause(true);
     SendQuit();
+    OnShutdown.Raise();
 }
 
 Object* World::FindObject(std::string_view name) const {

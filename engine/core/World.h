@@ -65,7 +65,8 @@ public:
     void EndBuild();
 
     void Frame(float realDeltaSeconds);
-    // Closing the game: focus lost, pause, quit, in that order, so whatever is saved on focus loss is saved.
+    // Closing the game: focus lost, pause, quit, in that order, so whatever is saved on focus loss is saved;
+    // then OnShutdown, so what the pause and quit handlers changed can be saved as well.
     void SendFocus(bool focused);
     void SendPause(bool paused);
     void SendQuit();
@@ -80,6 +81,8 @@ public:
     Event<bool> OnFocusChanged;
     Event<bool> OnPauseChanged;
     Event<> OnQuitting;
+    // Once, at the end of Shutdown, after every quit handler: the last moment to save.
+    Event<> OnShutdown;
 
     TimeState& GetTime() { return m_Time; }
     SceneManager& Scenes() { return *m_Scenes; }

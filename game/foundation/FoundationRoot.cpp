@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/foundation/Data/Database.h"
 #include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/foundation/Structure/FabricTailor.h"
 #include "game/foundation/Time/TimeManager.h"
@@ -16,5 +17,7 @@ engine::Object& CreateFoundationRoot(engine::World& world) {
     root.AddComponent<Structure::FabricTailor>();
     return root;
 }
+
+void ReleaseFoundation() { Database::FreeDisposed(); }
 
 }  // namespace OstrelPackages::Tech

@@ -42,6 +42,10 @@ DataListInfo* DataRegistry::Describe(std::string_view fullName) {
     return nullptr;
 }
 
+bool DataRegistry::IsUnwritable(std::string_view fullName) const {
+    return std::find(unwritable.begin(), unwritable.end(), fullName) != unwritable.end();
+}
+
 void DataRegistry::Dispose() {
     for (const auto& list : lists) list->Dispose();
     lists.clear();

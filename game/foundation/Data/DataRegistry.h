@@ -6,6 +6,7 @@
 #include "game/foundation/Data/DatabaseInfo.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     DataRegistryInfo info;
     const RecordType* dataType = nullptr;           // the base class; null when it is not registered
     std::vector<std::unique_ptr<IDataList>> lists;  // by record class, insertion order
+    // Record classes whose files are there but could not be read: never written, so they are not replaced.
+    std::vector<std::string> unwritable;
 
     IDataList* Find(std::string_view fullName) const;
     IDataList* Find(std::type_index type) const;
@@ -29,6 +32,7 @@ public:
     bool Remove(std::string_view fullName);
     // The description of a record class among the registry's, or null.
     DataListInfo* Describe(std::string_view fullName);
+    bool IsUnwritable(std::string_view fullName) const;
     void Dispose();
 
     // The whole registry, for registries stored in one file: {"lists": [{"fullName": .., "data": [..]}, ..]}.

@@ -18,6 +18,8 @@ struct Store {
     std::vector<std::unique_ptr<DataRegistry>> registries;  // description order
     // Lists of classes no registry covers: usable for the run, never written.
     std::unique_ptr<DataRegistry> unsaved;
+    // Disposed at quit while scene objects may still hold their records: freed once the world is gone.
+    std::vector<std::unique_ptr<DataRegistry>> disposed;
     std::vector<Database::Callback> onInitFinishedCallbacks;
 };
 
@@ -49,18 +51,23 @@ StoreFile FileOf(const ParsingInfo& parsing, int flags, const std::string& parsi
     return file;
 }
 
-enum class ReadResult { Missing, Read, Garbled };
+enum class ReadResult { Missing, Read, Garbled, Unreadable };
 
 // Reads and decodes one file into `parse` (JSON or binary by the flags). A garbled file in the data folder is
-// set aside so the next write cannot overwrite it unseen; a garbled shipped file is only reported.
+// set aside so the next write cannot overwrite it unseen; a garbled shipped file is only reported. A file that
+// is there but cannot be read is Unreadable (the reason is logged by the read).
 template <class JsonParse, class BinaryParse>
 ReadResult ReadStoreFile(const StoreFile& file, int flags, JsonParse parseJson, BinaryParse parseBinary) {
     const std::optional<std::filesystem::path> path = file.Locate();
     if (!path) return ReadResult::Missing;
     std::error_code exists;
-    if (!std::filesystem::exists(*path, exists)) return ReadResult::Missing;
+    if (!std::filesystem::exists(*path, exists)) {
+        if (!exists) return ReadResult::Missing;
+        engine::Log::Error("Database: cannot tell whether '{}' exists: {}", path->string(), exists.message());
+        return ReadResult::Unreadable;
+    }
     const std::optional<std::string> bytes = engine::ReadFile(*path);
-    if (!bytes) return ReadResult::Missing;
+    if (!bytes) return ReadResult::Unreadable;
     std::string error;
     bool ok;
     if (flags & ParsingMasks::Json) {
@@ -92,7 +99,7 @@ DataListInfo DescribeNew(const RecordType& type) {
 
 void ReadList(DataRegistry& registry, const DataListInfo& described, int flags) {
     const RecordType* type = RecordTypes::Find(described.fullName);
-    if (!type->MakeList || !BaseAccepts(registry, *type)) {
+    if (!type || !type->MakeList || !BaseAccepts(registry, *type)) {
         engine::Log::Warning("Database: '{}' cannot hold a list of {} records; its list is skipped",
                              registry.info.baseFullname, described.fullName);
         return;
@@ -106,6 +113,12 @@ void ReadList(DataRegistry& registry, const DataListInfo& described, int flags) 
         const ReadResult result = ReadStoreFile(
             file, flags, [&](const nlohmann::json& json, std::string& error) { return list->FromJson(json, error); },
             [&](const BinaryValue& value, std::string& error) { return list->FromBinary(value, error); });
+        if (result == ReadResult::Unreadable && file.Persistent && !registry.IsUnwritable(described.fullName)) {
+            // Whatever the list is made of this run, writing it would replace what could not be read.
+            engine::Log::Error("Database: {} is not saved this run: {} cannot be read", described.fullName,
+                               file.Describe());
+            registry.unwritable.push_back(described.fullName);
+        }
         if (result != ReadResult::Read) continue;
         engine::Log::Info("Database: read {} ({} records) from {}", described.fullName, list->Count(), file.Describe());
         registry.Add(std::move(list));
@@ -168,6 +181,16 @@ void ReadAtlas(DataRegistry& registry, int flags) {
     if (ReadStoreFile(file, flags, json, binary) == ReadResult::Read)
         engine::Log::Info("Database: read {} ({} lists) from {}", registry.info.baseFullname, registry.lists.size(),
                           file.Describe());
+}
+
+// A list the game made for a class the description does not name is written under the class's own name
+// (ListFor); every registered class the registry can hold is looked for under that name, so what one launch
+// wrote the next reads back.
+void ReadUndescribedLists(DataRegistry& registry, int flags) {
+    for (const RecordType* type : RecordTypes::All()) {
+        if (!type->MakeList || !BaseAccepts(registry, *type) || registry.Describe(type->FullName)) continue;
+        ReadList(registry, DescribeNew(*type), flags);
+    }
 }
 
 void LoadInfo(Store& s) {
@@ -250,6 +273,7 @@ void Database::Read(int options) {
             } else {
                 for (const DataListInfo& list : described.dataLists)
                     if (!list.outDated) ReadList(*registry, list, flags);
+                ReadUndescribedLists(*registry, flags);
             }
         }
         const auto same = std::find_if(s.registries.begin(), s.registries.end(),
@@ -284,6 +308,7 @@ void Database::Write(int options) {
             const char* extension = ParsingInfo::Extension(flags);
             for (const auto& list : registry->lists) {
                 if (!(flags & ParsingMasks::Force) && !list->Info.isDirty) continue;
+                if (registry->IsUnwritable(list->FullName())) continue;
                 if (!WriteListFile(*registry, *list, flags)) continue;
                 ++written;
                 if (flags & ParsingMasks::asTempVersion) continue;
@@ -302,14 +327,24 @@ void Database::Write(int options) {
 void Database::Dispose(bool write) {
     Store& s = S();
     if (write) Write(c_WriteEverything);
-    for (const auto& registry : s.registries) registry->Dispose();
+    // At quit the tailor disposes the store before the world destroys the scene, whose components may still
+    // read the records they were given (in OnDestroy): the lists leave the store now and are freed later.
+    for (auto& registry : s.registries) s.disposed.push_back(std::move(registry));
+    if (s.unsaved) s.disposed.push_back(std::move(s.unsaved));
     s.registries.clear();
     s.unsaved.reset();
     s.isInit = false;
 }
 
+void Database::FreeDisposed() {
+    Store& s = S();
+    for (const auto& registry : s.disposed) registry->Dispose();
+    s.disposed.clear();
+}
+
 void Database::Unload() {
     Dispose(false);
+    FreeDisposed();
     Store& s = S();
     s.info = DatabaseInfo{};
     s.infoLoaded = false;
@@ -367,18 +402,13 @@ IDataList& Database::ListFor(DataRegistry* registry, const RecordType* type, std
     if (IDataList* list = registry->Find(index)) return *list;
 
     std::unique_ptr<IDataList> list = make();
-    // A list made here must carry its description, or it would be written under no name and never read back.
+    // A list made here must carry its description, or it would be written under no name. One the store
+    // description does not name is written under its class's name, where the next launch looks for it.
     if (DataListInfo* described = registry->Describe(name)) {
         list->Info = *described;
     } else {
         list->Info = type ? DescribeNew(*type) : DataListInfo{name, name, name};
-        if (registry != S().unsaved.get()) {
-            engine::Log::Warning(
-                "Database: {} has no list description in '{}'; its list is written as '{}' but "
-                "read back only once the description lists it",
-                name, c_InfoResource, list->Info.parsingName);
-            registry->info.dataLists.push_back(list->Info);
-        }
+        if (registry != S().unsaved.get()) registry->info.dataLists.push_back(list->Info);
     }
     list->Info.isDirty = true;
     IDataList& kept = *list;

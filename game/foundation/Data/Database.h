@@ -6,8 +6,9 @@
 //
 //     Database::Subscribe([] { ... Database::GetData<ShopConfig>() ... });   // now, or once it is ready
 //
-// Records belong to their lists: pointers handed out stay valid until the record is removed or the store is
-// disposed. Files and their layout are in docs/foundation.md.
+// Records belong to their lists: pointers handed out stay valid until the record is removed, or after the
+// store is disposed until FreeDisposed (the app calls it once the world and its scene objects are gone).
+// Files and their layout are in docs/foundation.md.
 
 #include "game/foundation/Data/Data.h"
 #include "game/foundation/Data/DataRegistry.h"
@@ -76,8 +77,11 @@ public:
 
     static void Read(int options);
     static void Write(int options);
-    // Writes everything first when `write`, then drops every list; the store is then not initialised.
+    // Writes everything first when `write`, then takes every list out of the store, which is then not
+    // initialised. The records stay in memory, unreachable through the store, until FreeDisposed.
     static void Dispose(bool write);
+    // Frees the records of the disposed lists: only once nothing can point at them any more.
+    static void FreeDisposed();
     // Forgets everything, the description and the counter included, as a new process would start.
     static void Unload();
 

@@ -6,9 +6,14 @@
 namespace OstrelPackages::Tech {
 namespace {
 
-engine::Connection& FocusLink() {
-    static engine::Connection link;
-    return link;
+struct WorldLinks {
+    engine::Connection Focus;
+    engine::Connection Shutdown;
+};
+
+WorldLinks& Links() {
+    static WorldLinks links;
+    return links;
 }
 
 bool CheckKey(std::string_view key) {
@@ -138,7 +143,10 @@ void BinaryPrefs::OnFocusChanged(bool isFocusOn) {
 }
 
 void BinaryPrefs::RunOnStart(engine::World& world) {
-    FocusLink() = world.OnFocusChanged.Connect([](bool focused) { OnFocusChanged(focused); });
+    Links().Focus = world.OnFocusChanged.Connect([](bool focused) { OnFocusChanged(focused); });
+    // Closing saves on focus loss and drops the table before pause and quit are sent; what their handlers
+    // set would otherwise stay in a table nothing saves again.
+    Links().Shutdown = world.OnShutdown.Connect([] { OnFocusChanged(false); });
 }
 
 }  // namespace OstrelPackages::Tech

@@ -3,9 +3,10 @@
 // ("<key>.ostrelsave" in the data folder).
 //
 // Values live in a table in memory. Setting a value changes only the table; the whole table is written to
-// its files when the application loses focus (the world sends focus-lost first when it closes), after which
-// the table is dropped and read back from the files on next use. SetObject alone writes at once. A read that
-// finds a value of another type logs an error and returns the caller's default.
+// its files when the application loses focus (the world sends focus-lost first when it closes, and what the
+// pause and quit handlers set after that is saved at the end of the world's shutdown), after which the table
+// is dropped and read back from the files on next use. SetObject alone writes at once. A read that finds a
+// value of another type logs an error and returns the caller's default.
 //
 //     BinaryPrefs::SetInt("Current_Energy", 4);
 //     int energy = BinaryPrefs::GetInt("Current_Energy", 5);
@@ -76,7 +77,8 @@ public:
 
     // Losing focus with a non-empty table saves it; gaining focus does nothing.
     static void OnFocusChanged(bool isFocusOn);
-    // Hooks OnFocusChanged to the world's focus notification. Once per world, before the first scene loads.
+    // Hooks OnFocusChanged to the world's focus notification, and a last save to the end of its shutdown.
+    // Once per world, before the first scene loads.
     static void RunOnStart(engine::World& world);
 
     // The table, loaded from the files on first use after start or after a save.

@@ -128,10 +128,11 @@ TEST_F(LifecycleTest, ShutdownSendsFocusLostPauseQuitInOrder) {
     Connection a = World.OnFocusChanged.Connect([&](bool f) { systems.push_back(f ? "focus" : "focus-lost"); });
     Connection b = World.OnPauseChanged.Connect([&](bool) { systems.push_back("pause"); });
     Connection c = World.OnQuitting.Connect([&] { systems.push_back("quit"); });
+    Connection d = World.OnShutdown.Connect([&] { systems.push_back("shutdown"); });
     World.Shutdown();
     World.Shutdown();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.FocusLost", "r.Pause", "r.Quit"}));
-    EXPECT_EQ(systems, (std::vector<std::string>{"focus-lost", "pause", "quit"}));
+    EXPECT_EQ(systems, (std::vector<std::string>{"focus-lost", "pause", "quit", "shutdown"}));
 }
 
 TEST_F(LifecycleTest, LookUpsByTypeBaseAndInterfaceInOrder) {

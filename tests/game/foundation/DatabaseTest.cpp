@@ -145,14 +145,40 @@ TEST_F(DatabaseTest, WriteOptionsDirtyFlagAndTemporaryVersion) {
     EXPECT_TRUE(std::filesystem::exists(ProgressFile("Release")));
 }
 
-TEST_F(DatabaseTest, ListWithoutADescriptionIsStillWrittenUnderItsName) {
+TEST_F(DatabaseTest, ListWithoutADescriptionIsWrittenUnderItsNameAndReadBack) {
     ShipTestContent();
     Database::Initialize();
-    engine::LogCapture capture;
-    Database::InstantiateProgress<BadgeProgress>()->earned = true;
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Tests.BadgeProgress"));
-    Database::Write(Database::c_WriteEverything);
+    engine::LogCapture capture(engine::LogLevel::Warning);
+    BadgeProgress* badge = Database::InstantiateProgress<BadgeProgress>();
+    badge->earned = true;
+    const int id = badge->id;
+    Database::Dispose(true);
     EXPECT_TRUE(std::filesystem::exists(DataPath("Database/Progress/Release/BadgeProgress.json")));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+
+    Relaunch();
+    std::vector<BadgeProgress*> badges = Database::GetData<BadgeProgress>();
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0]->id, id);
+    EXPECT_TRUE(badges[0]->earned);
+    Database::InstantiateProgress<BadgeProgress>();
+    EXPECT_EQ(Database::GetData<BadgeProgress>().size(), 2u) << "new records join the list that was read";
+}
+
+TEST_F(DatabaseTest, ListWhoseFileCannotBeReadIsNeverOverwritten) {
+    ShipTestContent();
+    // There, but not readable as a file.
+    std::filesystem::create_directories(ProgressFile("Release"));
+    engine::LogCapture capture;
+    Database::Initialize();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Tests.ItemProgress is not saved this run"));
+    Database::InstantiateProgress<ItemProgress>()->amount = 1;
+    Database::InstantiateProgress<BadgeProgress>();
+    Database::Write(Database::c_WriteEverything);
+    EXPECT_FALSE(std::filesystem::exists(ProgressFile("Temp"))) << "nothing written over what could not be read";
+    EXPECT_TRUE(std::filesystem::is_directory(ProgressFile("Release")));
+    EXPECT_TRUE(std::filesystem::exists(DataPath("Database/Progress/Release/BadgeProgress.json")))
+        << "the other lists are saved as usual";
 }
 
 TEST_F(DatabaseTest, IdCounterAndSavedId) {

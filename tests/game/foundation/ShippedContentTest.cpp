@@ -32,4 +32,26 @@ TEST_F(ShippedContent, StoreDescriptionAndToastLookLoadCleanly) {
     OstrelPackages::Tool::ToastManager::Reset();
 }
 
+// The shipped description names no list: progress the game makes is still there at the next launch.
+TEST_F(ShippedContent, ProgressRecordsComeBackAfterARelaunch) {
+    Database::Initialize();
+    foundation_test::ItemProgress* item = Database::InstantiateProgress<foundation_test::ItemProgress>();
+    item->configId = 3;
+    item->amount = 12;
+    const int id = item->id;
+    Database::Dispose(true);
+
+    // A new process over the same folders.
+    Database::Unload();
+    engine::Settings::Close();
+    engine::Settings::Open(*engine::DataFolder::Current());
+    Database::Initialize();
+    const std::vector<foundation_test::ItemProgress*> read = Database::GetData<foundation_test::ItemProgress>();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->id, id);
+    EXPECT_EQ(read[0]->configId, 3);
+    EXPECT_EQ(read[0]->amount, 12);
+    EXPECT_GT(Database::UniqueId(), id) << "the counter went on from the last run";
+}
+
 }  // namespace
