@@ -25,6 +25,11 @@ namespace {
 
 class PathElementPoolTest : public CourseTest {
 protected:
+    static constexpr const char* c_DugWave = R"({"name": "DugWave", "components": [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
+         "DugObjectMeshRenderer": {"ref": "DugWave"}}]})";
+
     PathElementPoolTest() {
         // Trunks, branches, caps and a trench: the pieces a pooled section must give back as they were.
         const auto dir = Content.Path() / "Templates/Test";
@@ -35,14 +40,21 @@ protected:
             "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
                             "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/Cap",
                             "EndExtremityRef": "Templates/Test/Cap", "DugWave": {"ref": "DugWave"}}],
-            "children": [{"name": "DugWave", "components": [
-                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
-                 "DugObjectMeshRenderer": {"ref": "DugWave"}}]}]
-        })";
+            "children": [)" << c_DugWave << "]}";
+        // The same with caps that can be knocked off and a "perfect" sign.
+        std::ofstream(dir / "HeavyCap.json") << R"({"name": "HeavyCap",
+            "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})";
+        std::ofstream(dir / "SignedSection.json") << R"({
+            "name": "SignedSection",
+            "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
+                            "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/HeavyCap",
+                            "EndExtremityRef": "Templates/Test/HeavyCap", "m_PerfectSign": {"ref": "PerfectSign"},
+                            "DugWave": {"ref": "DugWave"}}],
+            "children": [{"name": "PerfectSign", "transform": {"position": [0, 2, 24]}}, )" << c_DugWave << "]}";
         engine::Resources::Close();
         engine::Resources::Open(Content.Path());
         engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
         SectionTemplate = engine::Resources::Load<engine::Template>("Templates/Test/Section");
         Levels = &World.CreateObject("LevelManager").AddComponent<LevelManagerScript>();
         Levels->TrunkSectionRef = SectionTemplate;
@@ -230,25 +242,6 @@ std::string Fingerprint(const engine::Object& object, int depth = 0) {
 
 TEST_F(PathElementPoolTest, AnElementPlayedHardComesBackEqualToANewOne) {
     // Two parallel logs with caps that can be knocked off, a "perfect" sign and a trench each.
-    engine::RegisterPhysicsComponents();
-    const auto dir = Content.Path() / "Templates/Test";
-    std::ofstream(dir / "HeavyCap.json") << R"({"name": "HeavyCap",
-        "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})";
-    std::ofstream(dir / "SignedSection.json") << R"({
-        "name": "SignedSection",
-        "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
-                        "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/HeavyCap",
-                        "EndExtremityRef": "Templates/Test/HeavyCap", "m_PerfectSign": {"ref": "PerfectSign"},
-                        "DugWave": {"ref": "DugWave"}}],
-        "children": [
-            {"name": "PerfectSign", "transform": {"position": [0, 2, 24]}},
-            {"name": "DugWave", "components": [
-                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
-                 "DugObjectMeshRenderer": {"ref": "DugWave"}}]}]
-    })";
-    engine::Resources::Close();
-    engine::Resources::Open(Content.Path());
     const auto signed_ = engine::Resources::Load<engine::Template>("Templates/Test/SignedSection");
     ASSERT_NE(signed_, nullptr);
     nlohmann::json placeholders = nlohmann::json::array();
