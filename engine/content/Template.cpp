@@ -26,6 +26,15 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
+std::vector<Template::LoadCheck>& LoadChecks() {
+    static std::vector<Template::LoadCheck> checks;
+    return checks;
+}
+
+void LogRefusal(const std::string& source, size_t count) {
+    Log::Error("{}: refused ({} error{})", source, count, count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 // Reads one file into a Template; collects every error rather than stopping at the first.
@@ -332,7 +341,7 @@ std::shared_ptr<Template> Template::Parse(const nlohmann::json& json, const std:
     parser.ParseFile(json);
     std::vector<std::string>& found = parser.Errors();
     if (!found.empty()) {
-        Log::Error("{}: refused ({} error{})", source, found.size(), found.size() == 1 ? "" : "s");
+        LogRefusal(source, found.size());
         if (errors) errors->insert(errors->end(), found.begin(), found.end());
         return nullptr;
     }
@@ -351,7 +360,29 @@ std::shared_ptr<Template> Template::Load(const ResourceFile& file, std::vector<s
         if (errors) errors->push_back(fmt::format("{}: not valid JSON", file.FileName()));
         return nullptr;
     }
-    return Parse(*json, file.FileName(), errors);
+    std::shared_ptr<Template> result = Parse(*json, file.FileName(), errors);
+    if (!result) return nullptr;
+    std::vector<LoadProblem> problems;
+    for (LoadCheck check : LoadChecks()) check(*result, problems);
+    if (problems.empty()) return result;
+    for (const LoadProblem& problem : problems) {
+        std::string text = fmt::format("{}: {}: {}", result->m_Source, problem.Path, problem.Message);
+        Log::Error("{}", text);
+        if (errors) errors->push_back(std::move(text));
+    }
+    LogRefusal(result->m_Source, problems.size());
+    return nullptr;
+}
+
+void Template::AddLoadCheck(LoadCheck check) {
+    std::vector<LoadCheck>& checks = LoadChecks();
+    if (check && std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
+
+std::string Template::PathOf(size_t node) const {
+    if (node >= m_Nodes.size()) return {};
+    const Node& own = m_Nodes[node];
+    return own.Parent < 0 ? own.Name : JoinPath(PathOf(static_cast<size_t>(own.Parent)), own.Name);
 }
 
 size_t Template::RootCount() const {

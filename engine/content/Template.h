@@ -64,8 +64,22 @@ public:
     // `errors` is given, appended to it as "<source>: <path>: <problem>".
     static std::shared_ptr<Template> Parse(const nlohmann::json& json, const std::string& source,
                                            std::vector<std::string>* errors = nullptr);
-    // Reads a content file (what Resources::Load<Template> does, without the cache).
+    // Reads a content file (what Resources::Load<Template> does, without the cache), then runs the load checks.
     static std::shared_ptr<Template> Load(const ResourceFile& file, std::vector<std::string>* errors = nullptr);
+
+    // What a load check found: where (a path as the reader's own messages give it, "Straight/Section/
+    // SectionMarkerScript.Lenght") and what is wrong.
+    struct LoadProblem {
+        std::string Path;
+        std::string Message;
+    };
+    // A check of a whole content file, for what no single field can tell (a course element's wood must reach
+    // its end marker). Load runs every check on a file that read without an error; a problem refuses the file
+    // like any other error. Templates built in code (Parse) are not checked. Adding a check again is harmless.
+    using LoadCheck = void (*)(const Template&, std::vector<LoadProblem>&);
+    static void AddLoadCheck(LoadCheck check);
+    // The object path of a node from the file's top ("Straight/Section"), as load messages name it.
+    std::string PathOf(size_t node) const;
 
     const std::string& Source() const { return m_Source; }
     // A scene has any number of root objects; a template has exactly one.

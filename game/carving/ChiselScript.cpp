@@ -311,15 +311,24 @@ Section* ChiselScript::GetSectionToDig(float PosXref) const {
     const PathElementScript* element = CurrentPathElement.Get();
     if (!element) return nullptr;
     const float z = ChiselTransform().Position().z;
+    // Of the sections along the body, the one nearest the steering target: on parallel logs that is the log
+    // the player steered to, where the first one listed would drag the pressed chisel across to it. A single
+    // log is found at any lateral distance; a tie goes to the first listed (the earlier of two logs in line).
+    Section* nearest = nullptr;
+    float nearestGap = 0.0f;
     for (const engine::Handle<Section>& handle : element->Sections) {
         Section* section = handle.Get();
         if (!section) continue;
         const Vector3 position = section->GetTransform().Position();
-        if (position.z - 2.0f <= z && z <= position.z + section->Lenght &&
-            std::abs(position.x - PosXref) - section->Width / 2.0f <= 1000.0f)
-            return section;
+        if (z < position.z - 2.0f || z > position.z + section->Lenght) continue;
+        const float gap = std::abs(position.x - PosXref) - section->Width / 2.0f;
+        if (gap > 1000.0f) continue;
+        if (!nearest || gap < nearestGap) {
+            nearest = section;
+            nearestGap = gap;
+        }
     }
-    return nullptr;
+    return nearest;
 }
 
 // ---- Pressing and lifting --------------------------------------------------------------------------------

@@ -160,7 +160,8 @@ public:
 
     // The element the body stands over (between its markers); none past the course.
     PathElementScript* GetCurrentPathElement() const;
-    // The section of the current element under the body along z; none without an element.
+    // The section of the current element under the body along z nearest PosXref laterally; none without an
+    // element.
     Section* GetSectionToDig(float PosXref) const;
 
     // ---- Speed ----

@@ -114,6 +114,7 @@ void SectionStraight::KeepPiece(engine::Object& piece, engine::Handle<engine::Ob
 }
 
 void SectionStraight::ReserveForReuse() {
+    if (const engine::Object* sign = m_PerfectSign.Get()) m_PerfectSignShown = sign->ActiveSelf();
     if (!m_Built || !BranchRef) return;
     // A later draw may lay more branches than this one: keep enough for the most that can fit, and the refused
     // attempt after them.
@@ -146,6 +147,7 @@ void SectionStraight::ResetForReuse() {
     if (const engine::Object* cap = EndExtremity.Get(); cap && cap->Parent() != &GetObject()) EndExtremity.Reset();
     AddStartExtremity();
     AddEndExtremity();
+    if (engine::Object* sign = m_PerfectSign.Get()) sign->SetActive(m_PerfectSignShown);
 }
 
 void SectionStraight::AddStartExtremity() {
@@ -181,7 +183,8 @@ void SectionStraight::RemoveEndExtremity() {
         KeepPiece(*cap, m_SpareEndExtremity);
     else
         GetWorld().Destroy(cap);
-    if (engine::Object* sign = m_PerfectSign.Get()) GetWorld().Destroy(sign);
+    // The sign goes with the cap; hidden rather than destroyed, so that the section shows it again when reused.
+    if (engine::Object* sign = m_PerfectSign.Get()) sign->SetActive(false);
     EndExtremity.Reset();
 }
 

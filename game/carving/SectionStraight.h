@@ -66,8 +66,9 @@ public:
     void DetachEndExtremity(float Speed) override;
     void AddDigPoint(const engine::Vector3& DiggerPosition) override;
 
-    // Pooled with its course element: removed caps and unused branches are kept inactive, and taken again the
-    // section gets an undug trench, both caps and a new draw of branches, as a new section would.
+    // Pooled with its course element: removed caps, the sign that went with the end cap and unused branches are
+    // kept inactive, and taken again the section gets an undug trench, both caps, its sign as built and a new
+    // draw of branches, as a new section would.
     void ReserveForReuse() override;
     void ResetForReuse() override;
 
@@ -88,4 +89,6 @@ private:
     std::vector<engine::Handle<engine::Object>> m_SpareBranches;
     engine::Handle<engine::Object> m_SpareStartExtremity;
     engine::Handle<engine::Object> m_SpareEndExtremity;
+    // Whether the sign showed when the section was built.
+    bool m_PerfectSignShown = true;
 };

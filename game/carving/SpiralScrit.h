@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "game/carving/Breaker.h"
 #include "game/carving/IBreakable.h"
+#include "game/course/PhysicsLayers.h"
 
 #include <memory>
 #include <vector>
@@ -29,9 +30,10 @@ class SpiralColliderTemp;
 
 class SpiralScrit : public Breaker, public IBreakable {
 public:
-    // Physics layers of thrown shavings: big ones alone can merge.
-    static constexpr int c_ThrownLayer = 8;
-    static constexpr int c_BigThrownLayer = 9;
+    // Physics layers of thrown shavings: big ones alone can merge. A held shaving is on the template's layer,
+    // PhysicsLayers::c_HeldSpiral, which ignores the chisel carrying it.
+    static constexpr int c_ThrownLayer = PhysicsLayers::c_ThrownSpiral;
+    static constexpr int c_BigThrownLayer = PhysicsLayers::c_BigThrownSpiral;
     // Seconds a thrown shaving lives.
     static constexpr float c_ThrownLifetime = 5.0f;
     static constexpr float c_BigThrownLifetime = 10.0f;

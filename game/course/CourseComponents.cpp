@@ -1,7 +1,9 @@
 #include "game/course/CourseComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
 #include "game/course/BackgroundLoop.h"
+#include "game/course/CourseContentCheck.h"
 #include "game/course/EndOfTheRoadScript.h"
 #include "game/course/FinishLineScript.h"
 #include "game/course/PathElementScript.h"
@@ -12,4 +14,5 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
+    engine::Template::AddLoadCheck(&CheckCourseTemplate);
 }

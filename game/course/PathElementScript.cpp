@@ -58,6 +58,11 @@ bool PathElementScript::Contains(const PathElementScript* element, PathElementTy
     return element && !element->IsDestroyed() && element->Contains(type);
 }
 
+bool PathElementScript::WoodReachesEnd(const std::vector<PathElementType>& kinds, float woodEnd, float endPos) {
+    if (std::find(kinds.begin(), kinds.end(), PathElementType::FINISH_LINE) != kinds.end()) return true;
+    return woodEnd >= endPos - c_JoinTolerance;
+}
+
 bool PathElementScript::IsValide(const std::vector<PathElementType>& _ForbiddenTypes) const {
     for (PathElementType type : ElementTypes)
         if (std::find(_ForbiddenTypes.begin(), _ForbiddenTypes.end(), type) != _ForbiddenTypes.end()) return false;
@@ -85,8 +90,15 @@ void PathElementScript::ReplaceMarkers(const std::shared_ptr<engine::Template>& 
         straight->PathElementParent = this;
         made->GetTransform().SetPosition(marker->GetTransform().Position());
         int trunks = 0;
+        const float placeholder = marker->GetTransform().LocalScale().z;
         if (straight->TrunkLenght > 0.0f) {
-            trunks = engine::Math::RoundToInt(marker->GetTransform().LocalScale().z / straight->TrunkLenght);
+            trunks = engine::Math::RoundToInt(placeholder / straight->TrunkLenght);
+            // Content checks each file alone; only here do the placeholder and the trunk piece meet.
+            if (trunks <= 0)
+                engine::Log::Error("Course element '{}': its placeholder '{}' is {} long, less than half a trunk "
+                                   "piece of '{}' ({}): the section is never dug",
+                                   GetObject().Name(), marker->GetObject().Name(), placeholder, SectionRef->Source(),
+                                   straight->TrunkLenght);
         } else {
             engine::Log::Error("Section template '{}' has a trunk length of {}: it must be positive",
                                SectionRef->Source(), straight->TrunkLenght);
@@ -104,6 +116,10 @@ void PathElementScript::ReplaceMarkers(const std::shared_ptr<engine::Template>& 
     // A section added after the caches were filled may change the answers.
     FirstSection.Reset();
     LastSection.Reset();
+    if (!markers.empty() && !Sections.empty() && !WoodReachesEnd(ElementTypes, GetMaxPositionZ(), EndPos))
+        engine::Log::Error("Course element '{}': its wood built from '{}' ends at {}, short of its end marker at {}: "
+                           "the next element's wood cannot join it",
+                           GetObject().Name(), SectionRef->Source(), GetMaxPositionZ(), EndPos);
 }
 
 void PathElementScript::PrepareForPool() {

@@ -22,6 +22,9 @@ class Section;
 
 class PathElementScript : public engine::Component {
 public:
+    // Two neighbouring tracks join when the gap between them is at most this.
+    static constexpr float c_JoinTolerance = 0.5f;
+
     // Designer: what the element contains. A template that lists none contains nothing.
     std::vector<PathElementType> ElementTypes;
 
@@ -50,6 +53,9 @@ public:
     bool Contains(PathElementType type) const;
     // Whether `element` is an element that lists that kind: a missing element contains nothing.
     static bool Contains(const PathElementScript* element, PathElementType type);
+    // Whether an element of these kinds whose wood ends at local z `woodEnd` has wood up to its end marker at
+    // `endPos`, so that the next element's wood can join it. A finish line, which nothing follows, need not.
+    static bool WoodReachesEnd(const std::vector<PathElementType>& kinds, float woodEnd, float endPos);
     // False when one of the element's kinds is forbidden.
     bool IsValide(const std::vector<PathElementType>& _ForbiddenTypes) const;
 

@@ -25,7 +25,7 @@ namespace {
 constexpr float c_SlideDistance = 20.0f;
 // Seconds of chisel travel between the chisel and an element inserted at it (every course but the first).
 constexpr float c_PlacementLead = 2.0f;
-constexpr float c_JoinTolerance = 0.5f;
+constexpr float c_JoinTolerance = PathElementScript::c_JoinTolerance;
 // Room in the element list for a course that streams without growing it.
 constexpr size_t c_ReservedElements = 16;
 // Elements of a drawn kind kept ready beyond those that span the horizon: the course holds one more than that

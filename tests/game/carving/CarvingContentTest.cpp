@@ -5,6 +5,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +18,7 @@
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/carving/WoodMeshScript.h"
+#include "game/course/PhysicsLayers.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,28 @@ TEST_F(CarvingContentTest, ShavingCurlsFromItsTemplate) {
     EXPECT_NEAR(spiral->GetTotalLenght(), 24.0f, 0.5f);
     EXPECT_GT(spiral->Angle, 360.0f);
     EXPECT_GT(spiral->SpiralMeshComponent->GetMesh()->VertexCount(), 16u);
+}
+
+TEST_F(CarvingContentTest, TheHeldShavingIsOnTheLayerThatIgnoresTheChisel) {
+    const auto spiral = engine::Resources::Load<engine::Template>("Templates/Carving/Spiral");
+    ASSERT_NE(spiral, nullptr);
+    engine::Object* held = engine::Instantiate(spiral);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Layer(), PhysicsLayers::c_HeldSpiral);
+    const auto chisel = engine::Resources::LoadJson("Templates/Chisel/Chisel");
+    ASSERT_TRUE(chisel);
+    EXPECT_EQ(chisel->value("layer", 0), PhysicsLayers::c_Chisel);
+
+    // The shipped matrix: the held shaving rides through the chisel carrying it; on the default layer it would
+    // hit it.
+    const auto json = engine::Resources::LoadJson(PhysicsLayers::c_MatrixResource);
+    ASSERT_TRUE(json);
+    engine::LayerMatrix matrix;
+    ASSERT_TRUE(engine::LoadLayerMatrix(*json, matrix));
+    EXPECT_FALSE(matrix.Collides(PhysicsLayers::c_HeldSpiral, PhysicsLayers::c_Chisel));
+    EXPECT_TRUE(matrix.Collides(0, PhysicsLayers::c_Chisel));
+    for (int thrown : {SpiralScrit::c_ThrownLayer, SpiralScrit::c_BigThrownLayer})
+        EXPECT_FALSE(matrix.Collides(thrown, PhysicsLayers::c_Chisel)) << thrown;
 }
 
 }  // namespace

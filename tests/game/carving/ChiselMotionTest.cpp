@@ -31,6 +31,43 @@ TEST_F(ChiselTest, StaysDownFromOneSectionToTheNextInLineAndLiftsAtASideStep) {
     EXPECT_TRUE(Chisel->ChiselIsDown);
 }
 
+TEST_F(ChiselTest, OnParallelLogsThePressedChiselDigsTheLogItWasSteeredTo) {
+    // The log at +1.5 is listed first; the chisel is steered over the one at -1.5.
+    const std::vector<Trunk> parallel{{Vector3(1.5f, 0.0f, 0.0f)}, {Vector3(-1.5f, 0.0f, 0.0f)}};
+    for (int i = 0; i < 3; ++i) Lay(Element("Parallel", parallel));
+    MakeChisel(1.0f);
+    const auto sectionAt = [&](float x) {
+        for (const auto& section : Chisel->CurrentPathElement.Get()->Sections)
+            if (section->GetTransform().Position().x == x) return section.Get();
+        return static_cast<Section*>(nullptr);
+    };
+    const auto holdOver = [&](float x, int frames) {
+        float drift = 0.0f;
+        for (int frame = 0; frame < frames; ++frame) {
+            Chisel->RequestMoveDown();
+            Step(1, 1.0f / 30.0f);
+            drift = std::max(drift, std::abs(Body().Position().x - x));
+        }
+        return drift;
+    };
+
+    Chisel->TargetPositionX = -1.5f;
+    Step(10, 1.0f / 30.0f);  // lifted, the body eases over the log
+    EXPECT_LT(holdOver(-1.5f, 30), 0.05f);
+    ASSERT_TRUE(Chisel->ChiselIsDown);
+    EXPECT_EQ(Chisel->CurrentSection.Get(), sectionAt(-1.5f));
+    ASSERT_TRUE(Chisel->CurrentSpiral);
+    EXPECT_EQ(Chisel->CurrentSpiral->Section.Get(), sectionAt(-1.5f));
+
+    // Lifted and steered across, it digs the other log.
+    Chisel->RequestMoveUp();
+    Chisel->TargetPositionX = 1.5f;
+    Step(10, 1.0f / 30.0f);
+    EXPECT_LT(holdOver(1.5f, 30), 0.05f);
+    EXPECT_EQ(Chisel->CurrentSection.Get(), sectionAt(1.5f));
+    EXPECT_TRUE(Chisel->CurrentSpiral);
+}
+
 TEST_F(ChiselTest, EnteringASectionPressedStaysDownOnlyWithinHalfAUnitOfItsStart) {
     Lay(Element("Gap", {}));
     Lay(Element("Flush", {{}}));                                 // its section starts where the chisel enters

@@ -124,7 +124,7 @@ TEST_F(SectionStraightTest, CapsAreAddedOnceAndRemovedWithTheSign) {
     section.RemoveEndExtremity();
     EXPECT_FALSE(section.HaveEnd);
     EXPECT_FALSE(section.EndExtremity);
-    EXPECT_TRUE(sign.IsDestroyed());
+    EXPECT_FALSE(sign.ActiveSelf());
 }
 
 TEST_F(SectionStraightTest, DetachedEndCapFliesOffAndLeavesHaveEndSet) {

@@ -1,8 +1,11 @@
 // The course element pool: an element that fell behind the camera comes back on the course reading like a new
 // one, and a course streams in steady state without making elements once its pool is warm.
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/DugWaveScript.h"
 #include "game/carving/SectionStraight.h"
@@ -11,11 +14,22 @@
 #include "game/course/PathElementPool.h"
 #include "tests/game/course/CourseFixture.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace course_testing {
 namespace {
 
 class PathElementPoolTest : public CourseTest {
 protected:
+    static constexpr const char* c_DugWave = R"({"name": "DugWave", "components": [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
+         "DugObjectMeshRenderer": {"ref": "DugWave"}}]})";
+
     PathElementPoolTest() {
         // Trunks, branches, caps and a trench: the pieces a pooled section must give back as they were.
         const auto dir = Content.Path() / "Templates/Test";
@@ -26,14 +40,21 @@ protected:
             "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
                             "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/Cap",
                             "EndExtremityRef": "Templates/Test/Cap", "DugWave": {"ref": "DugWave"}}],
-            "children": [{"name": "DugWave", "components": [
-                {"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                {"type": "DugWaveScript", "DepthMax": 1.2, "DugObjectMeshFilter": {"ref": "DugWave"},
-                 "DugObjectMeshRenderer": {"ref": "DugWave"}}]}]
-        })";
+            "children": [)" << c_DugWave << "]}";
+        // The same with caps that can be knocked off and a "perfect" sign.
+        std::ofstream(dir / "HeavyCap.json") << R"({"name": "HeavyCap",
+            "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})";
+        std::ofstream(dir / "SignedSection.json") << R"({
+            "name": "SignedSection",
+            "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
+                            "BranchRef": "Templates/Test/Branch", "StartExtremityRef": "Templates/Test/HeavyCap",
+                            "EndExtremityRef": "Templates/Test/HeavyCap", "m_PerfectSign": {"ref": "PerfectSign"},
+                            "DugWave": {"ref": "DugWave"}}],
+            "children": [{"name": "PerfectSign", "transform": {"position": [0, 2, 24]}}, )" << c_DugWave << "]}";
         engine::Resources::Close();
         engine::Resources::Open(Content.Path());
         engine::RegisterRenderComponents();
+        engine::RegisterPhysicsComponents();
         SectionTemplate = engine::Resources::Load<engine::Template>("Templates/Test/Section");
         Levels = &World.CreateObject("LevelManager").AddComponent<LevelManagerScript>();
         Levels->TrunkSectionRef = SectionTemplate;
@@ -182,6 +203,94 @@ TEST_F(PathElementPoolTest, SteadyStreamingMakesNoElementOnceThePoolIsWarm) {
         EXPECT_EQ(static_cast<bool>(section.EndExtremity), i + 1 == path.PathElements.size()) << i;
         EXPECT_FLOAT_EQ(section.DugWave->DugLenght(), 0.0f);
     }
+}
+
+// What play can change on an element, as text: every active object below it with its pose, layer and
+// components, and the state of the carving parts. Children are sorted: a reused section keeps its pieces where
+// they stood among its children, and inactive ones (the spares) are left out.
+std::string Fingerprint(const engine::Object& object, int depth = 0) {
+    const engine::Transform& t = object.GetTransform();
+    const auto vec = [](const engine::Vector3& v) { return fmt::format("({:.3f} {:.3f} {:.3f})", v.x, v.y, v.z); };
+    const engine::Quaternion& q = t.LocalRotation();
+    std::string text = fmt::format("{:{}}{} layer {} at {} turned ({:.3f} {:.3f} {:.3f} {:.3f}) scaled {}\n", "",
+                                   2 * depth, object.Name(), object.Layer(), vec(t.LocalPosition()), q.w, q.x, q.y,
+                                   q.z, vec(t.LocalScale()));
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const engine::Component* component = object.ComponentAt(i);
+        if (component->IsDestroyed()) continue;
+        const engine::ComponentType* type = engine::ComponentRegistry::Of(*component);
+        text += fmt::format("{:{}}+ {}{}", "", 2 * depth, type ? type->Name : "?", component->Enabled() ? "" : " off");
+        if (const auto* section = dynamic_cast<const SectionStraight*>(component))
+            text += fmt::format(" end {} length {} trunks {} branches {} caps {}{}", section->HaveEnd, section->Lenght,
+                                section->TrunkCount, section->Branches.size(), !section->StartExtremity.IsNone(),
+                                !section->EndExtremity.IsNone());
+        if (const auto* wave = dynamic_cast<const DugWaveScript*>(component))
+            text += fmt::format(" dug {} closed {} wave {} vertices {}", wave->FirstPointAdded, wave->lastPointAdded,
+                                wave->Wave.size(), wave->Vertices.size());
+        if (const auto* body = dynamic_cast<const engine::RigidBody*>(component))
+            text += fmt::format(" kinematic {}", body->IsKinematic);
+        text += "\n";
+    }
+    std::vector<std::string> children;
+    for (const engine::Transform* child : t.Children())
+        if (child->GetObject().ActiveSelf() && !child->GetObject().IsDestroyed())
+            children.push_back(Fingerprint(child->GetObject(), depth + 1));
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children) text += child;
+    return text;
+}
+
+TEST_F(PathElementPoolTest, AnElementPlayedHardComesBackEqualToANewOne) {
+    // Two parallel logs with caps that can be knocked off, a "perfect" sign and a trench each.
+    const auto signed_ = engine::Resources::Load<engine::Template>("Templates/Test/SignedSection");
+    ASSERT_NE(signed_, nullptr);
+    nlohmann::json placeholders = nlohmann::json::array();
+    placeholders.push_back({{"name", "MarkerStart"}});
+    placeholders.push_back({{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}});
+    for (float x : {-1.5f, 1.5f})
+        placeholders.push_back({{"name", "Placeholder"},
+                                {"transform", {{"position", {x, 0, 0}}, {"scale", {1, 1, 24}}}},
+                                {"components", {{{"type", "SectionMarkerScript"}, {"Lenght", 2}}}}});
+    const auto twin = engine::Template::Parse(
+        {{"name", "Twin"}, {"components", {{{"type", "PathElementScript"}}}}, {"children", placeholders}},
+        "Templates/Test/Twin.json");
+    ASSERT_NE(twin, nullptr);
+    engine::Transform& course = World.CreateObject("Course").GetTransform();
+    PathElementPool& pool = PathElementPool::Of(World);
+
+    PathElementScript& used = *pool.Take(twin, signed_, course);
+    ASSERT_EQ(used.Sections.size(), 2u);
+    auto& joined = *dynamic_cast<SectionStraight*>(used.Sections[0].Get());
+    auto& dug = *dynamic_cast<SectionStraight*>(used.Sections[1].Get());
+    ASSERT_TRUE(joined.m_PerfectSign && dug.m_PerfectSign);
+    // Play: both ends of one log join neighbours (its caps and its sign go), the other is dug to its end and its
+    // end cap knocked off; the extent is computed.
+    used.RemoveFirstExtremity();
+    used.RemoveLastExtremity();
+    ASSERT_FALSE(joined.EndExtremity);
+    EXPECT_FALSE(joined.m_PerfectSign && joined.m_PerfectSign->ActiveInHierarchy());
+    for (float z = 0.5f; z <= 25.0f; z += 0.5f) dug.AddDigPoint(dug.GetTransform().Position() + Vector3(0, -0.4f, z));
+    ASSERT_TRUE(dug.DugWave->lastPointAdded);
+    dug.DetachEndExtremity(15.0f);
+    ASSERT_EQ(dug.EndExtremity->GetTransform().Parent(), nullptr);
+    EXPECT_FLOAT_EQ(used.GetWidth(), 3.0f);
+    Step(10);
+
+    pool.Give(used);
+    const engine::Rng stream = engine::Random::Shared();
+    PathElementScript* reused = pool.Take(twin, signed_, course);
+    ASSERT_EQ(reused, &used);
+    engine::Random::Shared() = stream;
+    PathElementScript* fresh = pool.Take(twin, signed_, course);
+    ASSERT_NE(fresh, reused);
+
+    EXPECT_EQ(Fingerprint(reused->GetObject()), Fingerprint(fresh->GetObject()));
+    EXPECT_EQ(reused->Lenght(), fresh->Lenght());
+    EXPECT_EQ(reused->PosXmin, fresh->PosXmin);
+    EXPECT_EQ(reused->PosXmax, fresh->PosXmax);
+    EXPECT_EQ(reused->GetFirstSection(), reused->Sections[0].Get());
+    EXPECT_TRUE(joined.m_PerfectSign && joined.m_PerfectSign->ActiveInHierarchy());
+    EXPECT_TRUE(dug.EndExtremity->GetComponent<engine::RigidBody>()->IsKinematic);
 }
 
 }  // namespace
