@@ -446,9 +446,16 @@ void ChiselScript::ApplyGravity() {
     if (!m_IsGravityApplied) return;
     const float dt = engine::Time::DeltaTime();
     const bool flyingScheme = m_ControllerManager && m_ControllerManager->ActiveControllerKey == c_ABMoveUpControlKey;
-    if (ChiselTransform().LocalPosition().y < m_FlyIdleHeight && flyingScheme) {
+    // Both ways are decided on the target height and end on reaching the hover height: deciding the rise on the
+    // body, which lags its target, made the chisel bob about the hover height for ever at ordinary frame rates.
+    if (SmoothPosition.y < m_FlyIdleHeight && flyingScheme) {
         m_VerticalSpeed = std::clamp(m_VerticalSpeed + dt * m_GravityAcceleration, 1.0f, 25.0f);
         SmoothPosition.y += m_VerticalSpeed * dt;
+        if (SmoothPosition.y >= m_FlyIdleHeight) {
+            SmoothPosition.y = m_FlyIdleHeight;
+            m_IsGravityApplied = false;
+            m_VerticalSpeed = 1.0f;
+        }
     } else if (SmoothPosition.y >= m_FlyIdleHeight) {
         m_VerticalSpeed = std::clamp(m_VerticalSpeed + dt * m_GravityAcceleration, 1.0f, 25.0f);
         SmoothPosition.y -= m_VerticalSpeed * dt;

@@ -85,7 +85,7 @@ TEST_P(ChiselPathsTest, FlyingRisesWhileHeldToTheCeilingFallsBackToHoverAndEndsO
     EXPECT_FALSE(Chisel->m_IsGravityApplied);
     EXPECT_GT(BodyY(), Chisel->m_MaxHeight - 0.1f);
 
-    // Released: it falls back and hovers just under its idle height.
+    // Released: it falls back and settles at its hover height.
     Play(engine::InputScript().Release(1));
     EXPECT_TRUE(Chisel->m_IsGravityApplied);
     for (int i = 0; i < 200 && Chisel->m_IsGravityApplied; ++i) {
@@ -94,18 +94,23 @@ TEST_P(ChiselPathsTest, FlyingRisesWhileHeldToTheCeilingFallsBackToHoverAndEndsO
     }
     EXPECT_FALSE(Chisel->m_IsGravityApplied);
     EXPECT_FLOAT_EQ(Chisel->m_VerticalSpeed, 1.0f);
-    EXPECT_LT(TargetY(), Chisel->m_FlyIdleHeight);
-    EXPECT_GE(TargetY(), Chisel->m_FlyIdleHeight - 25.0f * Dt());
+    EXPECT_FLOAT_EQ(TargetY(), Chisel->m_FlyIdleHeight);
     RunFor(0.5f);
     EXPECT_NEAR(BodyY(), TargetY(), 0.01f);
 
-    // A tap from low down (as on the wood when a flight begins) lifts it to about the hover height on its own;
-    // at 30 frames a second it keeps bobbing about that height instead of settling.
+    // A tap from low down (as on the wood when a flight begins) lifts it to the hover height on its own, and it
+    // settles there at every frame rate.
     Chisel->SmoothPosition.y = 0.6f;
     RunFor(0.5f);
     Play(engine::InputScript().Tap(1, {270, 480}));
     RunFor(2.0f);
-    EXPECT_NEAR(BodyY(), Chisel->m_FlyIdleHeight, 0.5f);
+    EXPECT_FALSE(Chisel->m_IsGravityApplied);
+    EXPECT_FLOAT_EQ(Chisel->m_VerticalSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(TargetY(), Chisel->m_FlyIdleHeight);
+    const float settled = BodyY();
+    RunFor(0.5f);
+    EXPECT_NEAR(BodyY(), settled, 0.05f);
+    EXPECT_NEAR(BodyY(), TargetY(), 0.01f);
 
     // Landing: the standard controls again, lifted over the wood, and pressing digs again.
     Chisel->StopFlying();
