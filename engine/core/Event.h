@@ -4,6 +4,9 @@
 // handlers added during a raise wait for the next one, handlers removed during a raise are skipped at once, and a
 // handler whose target instance is destroyed is skipped. Raising allocates nothing.
 //
+// A handler may destroy the event itself (most often by destroying its owner: a timer deleted from its own
+// Stopped). The raise then ends at once and returns false, and the caller must touch nothing of the owner.
+//
 //   OnScore.Add<&Hud::OnScoreChanged>(this);      // member handler, identity (this, method)
 //   OnScore.Remove<&Hud::OnScoreChanged>(this);
 //   engine::Connection c = OnScore.Connect([](int s) { ... });   // disconnects when c goes away
@@ -57,6 +60,7 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() { Orphan(m_Raising); }
 
     template <auto Method, class C>
     void Add(C* target) {
@@ -102,14 +106,16 @@ public:
         return Connection(m_Disconnector, m_Entries.back().Id);
     }
 
-    void Raise(Args... args) {
-        ++m_Depth;
+    // False when a handler destroyed the event; nothing of its owner may be touched then.
+    bool Raise(Args... args) {
+        RaiseFrame frame(*this);
         const size_t count = m_Entries.size();
         for (size_t i = 0; i < count; ++i) {
             // Entries may be appended during the loop, so index afresh each time.
             Entry& e = m_Entries[i];
             if (e.Removed) continue;
             if (e.OwnerSlot != 0 && !InstanceRegistry::Resolve(e.OwnerSlot, e.OwnerGeneration)) continue;
+            frame.Index = i;
             if (e.Thunk) {
                 e.Thunk(e.Target, args...);
             } else if (e.Functor) {
@@ -117,8 +123,9 @@ public:
                 std::function<void(Args...)>* fn = e.Functor.get();
                 (*fn)(args...);
             }
+            if (frame.EventGone) return false;
         }
-        if (--m_Depth == 0 && m_RemovedCount > 0) Compact();
+        return true;
     }
 
     void Clear() {
@@ -147,6 +154,36 @@ private:
         uint32_t OwnerGeneration = 0;
         bool Removed = false;
     };
+
+    // One raise under way, on the raiser's stack; nested raises form a chain from the innermost.
+    struct RaiseFrame {
+        Event* Source;
+        RaiseFrame* Outer;
+        size_t Index = 0;  // the entry whose handler runs
+        bool EventGone = false;
+        // The running handler, taken over when the event dies under it so that it finishes on live memory.
+        std::unique_ptr<std::function<void(Args...)>> Kept;
+
+        explicit RaiseFrame(Event& source) : Source(&source), Outer(source.m_Raising) {
+            source.m_Raising = this;
+            ++source.m_Depth;
+        }
+        RaiseFrame(const RaiseFrame&) = delete;
+        RaiseFrame& operator=(const RaiseFrame&) = delete;
+        ~RaiseFrame() {
+            if (EventGone) return;
+            Source->m_Raising = Outer;
+            if (--Source->m_Depth == 0 && Source->m_RemovedCount > 0) Source->Compact();
+        }
+    };
+
+    // Outermost first: a handler running in several nested raises is kept by the raise that ends last.
+    void Orphan(RaiseFrame* frame) {
+        if (!frame) return;
+        Orphan(frame->Outer);
+        frame->EventGone = true;
+        if (frame->Index < m_Entries.size()) frame->Kept = std::move(m_Entries[frame->Index].Functor);
+    }
 
     template <auto Method, class C>
     static void MemberThunk(void* target, Args... args) {
@@ -195,6 +232,7 @@ private:
     uint64_t m_NextId = 0;
     int m_Depth = 0;
     size_t m_RemovedCount = 0;
+    RaiseFrame* m_Raising = nullptr;
 };
 
 }  // namespace engine

@@ -81,11 +81,17 @@ engine::Routine Delay::Run() {
         if (!(remaining > 0.0f)) break;
         GetObject().SetName(fmt::format("Delayer Running : {}", remaining));
         OnDelayRunning.Raise(remaining);
+        // The wait is measured on the very clock the remaining time is read from: frame time and the
+        // fixed-step clock differ by part of a step, which would put the time-out a whole interval late.
         const float wait = std::max(m_Interval, 0.0f);
-        if (m_ScaleTime == TimeScale::Scaled)
-            co_await engine::WaitSeconds{wait};
-        else
-            co_await engine::WaitRealSeconds{wait};
+        const float delay = m_Delay;
+        const float due = TotalElapsedTime() + wait;
+        // When this wait reaches the delay, rounding of the clock must not add another interval.
+        const bool last = delay - TotalElapsedTime() <= wait;
+        do {
+            co_await engine::NextFrame{};
+        } while (TotalElapsedTime() < due);
+        if (last && m_Delay == delay) break;
     }
     m_InRoutine = true;
     OnTimeOut();

@@ -15,10 +15,7 @@
 #include "game/foundation/Structure/FabricRetailer.h"
 #include "game/foundation/Structure/IService.h"
 #include "game/foundation/Structure/IViewModel.h"
-
-#include "engine/core/Event.h"
-
-#include <vector>
+#include "game/foundation/Structure/ViewModelWait.h"
 
 namespace OstrelPackages::Tech::Structure {
 
@@ -28,6 +25,7 @@ class Service;
 template <>
 class Service<> : public IService {
 public:
+    Service();
     bool IsRunning() const override { return isRunning; }
     // Only on a change: stores it and calls Paused(!value).
     void SetIsRunning(bool value) override;
@@ -39,7 +37,7 @@ public:
     void Dispose(bool disposing);
 
     bool IsDisposed() const { return disposed; }
-    int AwaitedViewModelCount() const { return awaitedViewModelCount; }
+    int AwaitedViewModelCount() const { return m_Wait.Count(); }
 
 protected:
     virtual void OnInitialize(FabricRetailer& retailer) = 0;
@@ -49,52 +47,25 @@ protected:
     virtual void DisposeManaged() = 0;
     virtual void DisposeUnmanaged() = 0;
 
-    // The registered view model of exactly class VM. Counts it as awaited when it is missing (it is then
-    // taken from viewModelAdded) or not ready (it is then watched until ready).
+    // The registered view model of exactly class VM when ready; otherwise counted as awaited and filled in
+    // through OnViewModelAdded when it is registered.
     template <class VM>
     VM* WaitViewModel(FabricRetailer& retailer) {
-        VM* found = retailer.GetViewModel<VM>();
-        if (found && found->IsReady()) return found;
-        ++awaitedViewModelCount;
-        if (found) Watch(*found);
-        return found;
+        return m_Wait.Take<VM>(retailer);
     }
 
-    // A view model arrived: fill the slot when it is of the slot's class, then wait for it or count it done.
+    // A view model was registered: it fills the slot when the slot is empty and of its class, then is waited
+    // for until ready or counted done.
     template <class VM>
-    void InitViewModel(FabricRetailer& retailer, IViewModel& other, VM*& slot) {
-        VM* typed = dynamic_cast<VM*>(&other);
-        if (!typed) return;
-        slot = typed;
-        if (!typed->IsReady()) {
-            Watch(*typed);
-            return;
-        }
-        if (--awaitedViewModelCount == 0) {
-            StopListening(retailer);
-            OnInitializationComplete();
-        }
+    void InitViewModel(FabricRetailer&, IViewModel& other, VM*& slot) {
+        m_Wait.Fill(other, slot);
     }
 
     bool disposed = false;
     bool isRunning = false;
-    int awaitedViewModelCount = 0;
 
 private:
-    struct Watched {
-        IViewModel* ViewModel;
-        engine::Connection Link;
-    };
-
-    void OnViewModelReady(IViewModel& viewModel, bool isReady);
-    void Watch(IViewModel& viewModel);
-    void Unwatch(IViewModel& viewModel);
-    void StopListening(FabricRetailer& retailer);
-
-    // Scoped links: whichever of the service and what it listens to goes first, no handler is left pointing
-    // at freed memory.
-    engine::Connection m_ViewModelAddedLink;
-    std::vector<Watched> m_Watched;
+    ViewModelWait m_Wait;
 };
 
 template <class VM>

@@ -8,7 +8,9 @@
 
 namespace OstrelPackages::Tech::Structure {
 
-View::View() = default;
+View::View()
+    : m_Wait([this](FabricRetailer& retailer, IViewModel& viewModel) { OnViewModelAdded(retailer, viewModel); },
+             [this] { OnViewModelsReady(); }, this) {}
 View::~View() = default;
 
 void View::Start() {
@@ -25,7 +27,7 @@ void View::Initialize(FabricRetailer& retailer) {
     m_Bound = true;
     OnInitialization(retailer);
     ApplyInitialVisibility();
-    if (awaitedViewModelCount == 0) OnViewModelsReady();
+    if (!m_Wait.Waiting()) OnViewModelsReady();
     if (m_PendingShow) {
         const bool show = *m_PendingShow;
         m_PendingShow.reset();
@@ -40,33 +42,6 @@ void View::ApplyInitialVisibility() {
         SetAlpha(0.0f);
         GetObject().SetActive(false);
     }
-}
-
-void View::Watch(IViewModel& viewModel) {
-    m_Watched.push_back(
-        {&viewModel, viewModel.readyStateChanged.Connect(
-                         [this](IViewModel& vm, bool isReady) { OnViewModelReady(vm, isReady); }, this)});
-}
-
-void View::ListenForViewModels(FabricRetailer& retailer) {
-    if (m_ViewModelAddedLink.IsConnected()) return;
-    m_ViewModelAddedLink =
-        retailer.viewModelAdded.Connect([this](FabricRetailer& r, IViewModel& vm) { OnViewModelAdded(r, vm); }, this);
-}
-
-void View::AwaitArrived(IViewModel& viewModel) {
-    if (viewModel.IsReady()) {
-        OnViewModelReady(viewModel, true);
-        return;
-    }
-    Watch(viewModel);
-}
-
-void View::OnViewModelReady(IViewModel& viewModel, bool isReady) {
-    if (!isReady) return;
-    // Dropping the link from inside the view model's raise is safe: the event skips it from then on.
-    std::erase_if(m_Watched, [&](const Watched& w) { return w.ViewModel == &viewModel; });
-    if (--awaitedViewModelCount == 0) OnViewModelsReady();
 }
 
 void View::SetVisibility(bool show) {
@@ -105,8 +80,7 @@ void View::Dispose(bool disposing) {
     FabricFacade::UnbindView(*this);
     if (disposing) DisposeManaged();
     DisposeUnmanaged();
-    m_Watched.clear();
-    m_ViewModelAddedLink.Reset();
+    m_Wait.Reset();
     disposed = true;
 }
 

@@ -13,13 +13,13 @@
 #include "engine/core/Event.h"
 #include "game/foundation/Structure/FabricRetailer.h"
 #include "game/foundation/Structure/IView.h"
+#include "game/foundation/Structure/ViewModelWait.h"
 #include "game/foundation/Structure/Visibility.h"
 #include "game/foundation/Time/Timer.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace OstrelPackages::Tech::Structure {
 
@@ -49,7 +49,7 @@ public:
 
     bool IsBound() const { return m_Bound; }
     bool IsDisposed() const { return disposed; }
-    int AwaitedViewModelCount() const { return awaitedViewModelCount; }
+    int AwaitedViewModelCount() const { return m_Wait.Count(); }
     const Timer* FadeTimer() const { return timer.get(); }
 
     template <class V>
@@ -69,36 +69,31 @@ protected:
     virtual void DisposeManaged() = 0;
     virtual void DisposeUnmanaged();
 
-    // The registered view model of exactly class VM. Missing: counted as awaited and OnViewModelAdded is
-    // called as view models arrive (the subclass handles it there). Not ready: counted and watched.
+    // The registered view model of exactly class VM when ready. Missing: counted as awaited, and
+    // OnViewModelAdded is called as view models are registered (the subclass fills its slot there with
+    // FillArrived). Not ready: counted and watched until ready.
     template <class VM>
     VM* WaitViewModel(FabricRetailer& retailer) {
-        VM* found = retailer.GetViewModel<VM>();
-        if (found && found->IsReady()) return found;
-        ++awaitedViewModelCount;
-        if (found)
-            Watch(*found);
-        else
-            ListenForViewModels(retailer);
-        return found;
+        return m_Wait.Take<VM>(retailer);
     }
-    // For OnViewModelAdded overrides: treat an arrived view model as the awaited one (watched until ready).
-    void AwaitArrived(IViewModel& viewModel);
+    // For OnViewModelAdded overrides: a registered view model fills the empty slot of its class and counts as
+    // the awaited one.
+    template <class VM>
+    void FillArrived(IViewModel& viewModel, VM*& slot) {
+        m_Wait.Fill(viewModel, slot);
+    }
+    // For OnViewModelAdded overrides that keep no slot: treat a registered view model as an awaited one.
+    void AwaitArrived(IViewModel& viewModel) { m_Wait.Arrived(viewModel); }
+
+    // How the view starts when it binds; subclasses set it in OnInitialization (Visible keeps the object on
+    // and opaque, Hidden switches it off). Afterwards fades change it.
+    void SetVisibilityState(Visibility visibility) { m_Visibility = visibility; }
 
     std::unique_ptr<Timer> timer;
     FadeInfo fadeInfo;
-    int awaitedViewModelCount = 0;
     bool disposed = false;
 
 private:
-    struct Watched {
-        IViewModel* ViewModel;
-        engine::Connection Link;
-    };
-
-    void OnViewModelReady(IViewModel& viewModel, bool isReady);
-    void Watch(IViewModel& viewModel);
-    void ListenForViewModels(FabricRetailer& retailer);
     void OnTicked(Timer& fade);
     void OnStopped(Timer& fade);
     void ApplyInitialVisibility();
@@ -107,8 +102,7 @@ private:
     Visibility m_Visibility = Visibility::Hidden;
     bool m_Bound = false;
     std::optional<bool> m_PendingShow;
-    engine::Connection m_ViewModelAddedLink;
-    std::vector<Watched> m_Watched;
+    ViewModelWait m_Wait;
 };
 
 }  // namespace OstrelPackages::Tech::Structure

@@ -25,20 +25,29 @@ void Timer::Start(float newDuration) {
     Started.Raise(*this);
 }
 
+namespace {
+
+// The counted time is a sum of fixed steps whose float value is not the step meant (0.02 is stored a little
+// short, 1/30 a little long), so a threshold reached in exactly n steps would move by one step either way. A
+// thousandth of a step is far above that drift over minutes of counting, and far below a step.
+double Tolerance(float delta) { return delta > 0.0f ? static_cast<double>(delta) * 1e-3 : 0.0; }
+
+}  // namespace
+
 void Timer::Update(float delta) {
     if (!isRunning) return;
     past += delta;
-    if (tickRate <= 0.0f) {
+    const double tolerance = Tolerance(delta);
+    const bool tick =
+        tickRate <= 0.0f || past > static_cast<double>(tickRate) * static_cast<double>(tickCount + 1) + tolerance;
+    if (tick) {
         ++tickCount;
-        Ticked.Raise(*this);
-    } else if (past / tickRate > static_cast<float>(tickCount + 1)) {
-        ++tickCount;
-        Ticked.Raise(*this);
+        // A handler may have destroyed the timer, or stopped it.
+        if (!Ticked.Raise(*this)) return;
     }
-    // A handler may have stopped it.
-    if (!isRunning || past < duration) return;
+    if (!isRunning || past + tolerance < static_cast<double>(duration)) return;
     if (loop) {
-        if (static_cast<int>(past / duration) > loopCount) {
+        if (static_cast<int>((past + tolerance) / static_cast<double>(duration)) > loopCount) {
             ++loopCount;
             Looped.Raise(*this);
         }
@@ -54,14 +63,16 @@ void Timer::Stop() {
 
 void Timer::ForceStop() {
     isRunning = false;
-    startTime = past = 0.0f;
+    startTime = 0.0f;
+    past = 0.0;
     tickCount = loopCount = 0;
     if (TimeManager* manager = m_Manager.Get()) manager->RemoveTimer(*this);
 }
 
 void Timer::Reset() {
     isRunning = false;
-    startTime = past = 0.0f;
+    startTime = 0.0f;
+    past = 0.0;
     tickCount = loopCount = 0;
 }
 
@@ -81,7 +92,7 @@ void Timer::Dispose() {
 
 float Timer::PastNormalized() const {
     if (!(duration > 0.0f)) return 1.0f;
-    return std::clamp(past / duration, 0.0f, 1.0f);
+    return std::clamp(Past() / duration, 0.0f, 1.0f);
 }
 
 void Timer::SetIsRunning(bool value) {

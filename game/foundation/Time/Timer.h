@@ -49,9 +49,9 @@ public:
     void Dispose();
 
     float StartTime() const { return startTime; }
-    float Past() const { return past; }
+    float Past() const { return static_cast<float>(past); }
     float PastNormalized() const;
-    float Left() const { return duration - past; }
+    float Left() const { return duration - Past(); }
     float LeftNormalized() const { return 1.0f - PastNormalized(); }
     float Duration() const { return duration; }
     float TickRate() const { return tickRate; }
@@ -59,7 +59,7 @@ public:
     int Context() const { return context; }
     int TickCount() const { return tickCount; }
     int LoopCount() const { return loopCount; }
-    bool IsOver() const { return past >= duration; }
+    bool IsOver() const { return Past() >= duration; }
     bool IsRunning() const { return isRunning; }
     // Only on a change: Paused when it becomes false, Resumed when it becomes true.
     void SetIsRunning(bool value);
@@ -72,7 +72,7 @@ private:
     bool loop = false;
     int context = 0;  // the caller's, unused here
     float startTime = 0.0f;
-    float past = 0.0f;
+    double past = 0.0;  // summed in double: a float sum of thousands of steps drifts by most of a step
     int tickCount = 0;
     int loopCount = 0;
     bool isRunning = false;

@@ -1,7 +1,9 @@
 #include "engine/core/Event.h"
 #include "tests/support/TestWorld.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -101,4 +103,48 @@ TEST_F(EventTest, ReentrantRaiseSeesTheSameHandlers) {
     });
     e.Raise(1);
     EXPECT_EQ(g_Log, (std::vector<std::string>{"v1", "v2"}));
+}
+
+// An owner disposed of from its own event (a timer deleted from its Stopped): the raise ends at once, later
+// handlers do not run, and the running handler may still use what it captured. The sanitizer build catches
+// any read of the freed event.
+TEST_F(EventTest, HandlerMayDestroyTheEventItRunsFrom) {
+    struct Owner {
+        Event<int> Changed;
+        void Dispose(int) { delete this; }
+    };
+    auto* owner = new Owner;
+    const std::string tag = "captured";
+    Connection first = owner->Changed.Connect([&owner, tag](int v) {
+        delete std::exchange(owner, nullptr);
+        g_Log.push_back(tag + ":" + std::to_string(v));  // the closure outlives the event that held it
+    });
+    Connection second = owner->Changed.Connect([](int) { g_Log.push_back("second"); });
+    EXPECT_FALSE(owner->Changed.Raise(1));
+    EXPECT_EQ(owner, nullptr);
+    first.Reset();  // the event is gone; this must not touch it
+    second.Reset();
+
+    auto* member = new Owner;
+    member->Changed.Add<&Owner::Dispose>(member);
+    Connection never = member->Changed.Connect([](int) { g_Log.push_back("never"); });
+    EXPECT_FALSE(member->Changed.Raise(2));
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"captured:1"}));
+}
+
+TEST_F(EventTest, DestroyedInsideANestedRaise) {
+    auto e = std::make_unique<Event<int>>();
+    Event<int>* raw = e.get();
+    const std::string tag = "outer";
+    Connection reraise = raw->Connect([raw, tag](int v) {
+        g_Log.push_back(tag + ":" + std::to_string(v));
+        if (v != 1) return;
+        if (!raw->Raise(2)) g_Log.push_back(tag + " after");  // this closure runs in both raises
+    });
+    Connection destroy = raw->Connect([&e](int v) {
+        g_Log.push_back("destroy:" + std::to_string(v));
+        if (v == 2) e.reset();
+    });
+    EXPECT_FALSE(raw->Raise(1));
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"outer:1", "outer:2", "destroy:2", "outer after"}));
 }

@@ -15,14 +15,17 @@ using namespace OstrelPackages::Tool;
 
 class DelayTest : public testing_support::WorldTest {
 protected:
-    // Frames of `dt` until the delayer's object is gone, or `limit` seconds.
-    float SecondsUntilGone(const engine::Handle<engine::Object>& object, float limit = 10.0f, float dt = 0.02f) {
-        float t = 0.0f;
-        while (object.Get() && t < limit) {
-            Step(1, dt);
-            t += dt;
+    // Frames of `dt` until the delayer's object is gone, or `limit` seconds. With `jitter`, frames alternate
+    // between that much shorter and longer, as real frames do.
+    float SecondsUntilGone(const engine::Handle<engine::Object>& object, float limit = 10.0f, float dt = 0.02f,
+                           float jitter = 0.0f) {
+        double t = 0.0;
+        for (int frame = 0; object.Get() && t < limit; ++frame) {
+            const float frameDt = dt * (frame % 2 == 0 ? 1.0f - jitter : 1.0f + jitter);
+            Step(1, frameDt);
+            t += frameDt;
         }
-        return t;
+        return static_cast<float>(t);
     }
 };
 
@@ -55,6 +58,44 @@ TEST_F(DelayTest, TimesOutAtTheFirstTickAfterTheDelay) {
     EXPECT_EQ(completed, 1);
     EXPECT_NEAR(took, 3.0f, 0.1f) << "noticed at the tick of 3 s with the default interval of 1 s";
     EXPECT_EQ(ticks.size(), 3u);
+}
+
+// At real frame rates the frame clock and the fixed-step clock part by a fraction of a step; a delayer that
+// waited on one and read the other timed out a whole interval late.
+TEST_F(DelayTest, TimesOutOnTimeAtRealFrameRates) {
+    struct Case {
+        float Dt;
+        float Jitter;
+        TimeScale Scale;
+        float Delay;
+        float Expected;  // the first tick at or after the delay, with the default interval of 1 s
+    };
+    const Case cases[] = {
+        {1.0f / 30.0f, 0.0f, TimeScale::Scaled, 1.0f, 1.0f},  {1.0f / 30.0f, 0.0f, TimeScale::Unscaled, 1.0f, 1.0f},
+        {1.0f / 20.0f, 0.0f, TimeScale::Scaled, 3.0f, 3.0f},  {1.0f / 20.0f, 0.0f, TimeScale::Unscaled, 3.0f, 3.0f},
+        {1.0f / 30.0f, 0.0f, TimeScale::Scaled, 2.5f, 3.0f},  {1.0f / 20.0f, 0.0f, TimeScale::Unscaled, 2.5f, 3.0f},
+        {1.0f / 30.0f, 0.2f, TimeScale::Scaled, 1.0f, 1.0f},  {1.0f / 30.0f, 0.2f, TimeScale::Unscaled, 1.0f, 1.0f},
+        {1.0f / 20.0f, 0.2f, TimeScale::Scaled, 3.0f, 3.0f},  {1.0f / 50.0f, 0.0f, TimeScale::Scaled, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        // Begun at the start of a fixed step and part-way through one.
+        for (const int lead : {0, 1, 2, 7}) {
+            SCOPED_TRACE(testing::Message() << "frame " << c.Dt << " s, jitter " << c.Jitter << ", "
+                                            << (c.Scale == TimeScale::Scaled ? "scaled" : "unscaled") << ", delay "
+                                            << c.Delay << ", after " << lead << " frames");
+            Step(lead, c.Dt);
+            int completed = 0;
+            DelayAction& delay = ExtendedAction::Delay([&] { ++completed; }, c.Delay);
+            delay.Timescale(c.Scale).Begin();
+            const engine::Handle<engine::Object> object(&delay.GetObject());
+            const float took = SecondsUntilGone(object, 10.0f, c.Dt, c.Jitter);
+            EXPECT_EQ(completed, 1);
+            // Noticed in the first frame whose clock has reached the tick: within a frame (and, scaled, a fixed
+            // step) of it, never an interval later.
+            EXPECT_GE(took, c.Expected - 1e-3f);
+            EXPECT_LE(took, c.Expected + c.Dt * (1.0f + c.Jitter) + 0.02f + 1e-3f);
+        }
+    }
 }
 
 TEST_F(DelayTest, UnscaledCountsThroughTimeScaleZeroScaledDoesNot) {

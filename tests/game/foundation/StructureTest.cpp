@@ -39,6 +39,8 @@ protected:
 };
 using ScoreViewModel = TestViewModel<1>;
 using ShopViewModel = TestViewModel<2>;
+// Of another run-time class, so registered beside a ScoreViewModel, yet it would fit a ScoreViewModel slot.
+class LateScoreViewModel : public ScoreViewModel {};
 
 template <class... VMs>
 class CountingService : public Service<VMs...> {
@@ -105,6 +107,11 @@ TEST(Service, CompletesOnceWhateverTheOrderOfArrival) {
         // Further changes of readiness do not complete it again.
         vm->SetIsReady(false);
         vm->SetIsReady(true);
+        EXPECT_EQ(service->completeCount, 1);
+        // Done waiting: a later view model that fits the slot changes nothing.
+        retailer.AddViewModel(std::make_shared<LateScoreViewModel>());
+        EXPECT_EQ(service->viewModel, vm.get());
+        EXPECT_EQ(service->AwaitedViewModelCount(), 0);
         EXPECT_EQ(service->completeCount, 1);
     }
 }

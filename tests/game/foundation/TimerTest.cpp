@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,52 +38,78 @@ void Advance(Timer& timer, TimerLog& log, int steps, float delta) {
     }
 }
 
-TEST(Timer, TickAndLoopArithmetic) {
+// Events land in the step where the counted time first passes (ticks: strictly) or reaches (loops, the stop)
+// each threshold, counted as exact multiples of the step: the float value of a step is a little off the step
+// meant, which must not move an event by a step either way.
+TEST(Timer, TickLoopAndStopStepsFollowTheExactCount) {
     struct Case {
         const char* Name;
         float Duration, TickRate;
         bool Loop;
+        float Delta;
         int Steps;
-        std::vector<float> TickThresholds;  // a tick in the first step where past exceeds each
-        int Loops;
-        bool Stopped;
+        std::vector<int> TickSteps, LoopSteps;
+        int StopStep;  // 0: never stops
     };
     const Case cases[] = {
-        // The last threshold ticks only when the counted time passes it strictly, which rounding decides.
-        {"tick rate 0.5, duration 2", 2.0f, 0.5f, false, 120, {0.5f, 1.0f, 1.5f, 2.0f}, 0, true},
-        {"looping, duration 0.5, tick rate 1", 0.5f, 1.0f, true, 110, {1.0f, 2.0f}, 4, false},
+        {"tick rate 0.5, duration 2, 0.02 s steps", 2.0f, 0.5f, false, 0.02f, 120, {26, 51, 76}, {}, 100},
+        {"looping, duration 0.5, tick rate 1, 0.02 s steps", 0.5f, 1.0f, true, 0.02f, 110, {51, 101},
+         {25, 50, 75, 100}, 0},
+        {"tick rate 0.1, duration 0.5, 1/30 s steps", 0.5f, 0.1f, false, 1.0f / 30.0f, 30, {4, 7, 10, 13}, {}, 15},
+        {"tick rate 0.25, duration 1, 1/20 s steps", 1.0f, 0.25f, false, 1.0f / 20.0f, 30, {6, 11, 16}, {}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Timer timer(c.Duration, 0.0f, c.TickRate, c.Loop, 7);
-        TimerLog log;
-        log.Attach(timer);
+        int step = 0;
+        std::vector<int> ticks, loops, stops;
+        engine::Connection t = timer.Ticked.Connect([&](Timer&) { ticks.push_back(step); });
+        engine::Connection l = timer.Looped.Connect([&](Timer&) { loops.push_back(step); });
+        engine::Connection s = timer.Stopped.Connect([&](Timer&) { stops.push_back(step); });
         timer.Start();
-        float past = 0.0f;
-        std::vector<int> tickSteps, expectedSteps;
-        size_t next = 0;
-        for (int i = 0; i < c.Steps && timer.IsRunning(); ++i) {
-            const size_t before = log.ticks.size();
-            past += 0.02f;
-            log.lastPast = past;
-            timer.Update(0.02f);
-            if (log.ticks.size() > before) tickSteps.push_back(i);
-            if (next < c.TickThresholds.size() && past > c.TickThresholds[next]) {
-                expectedSteps.push_back(i);
-                ++next;
-            }
-        }
-        EXPECT_EQ(tickSteps, expectedSteps);
-        EXPECT_EQ(static_cast<int>(log.loops.size()), c.Loops);
-        EXPECT_EQ(!log.stops.empty(), c.Stopped);
-        if (c.Stopped) {
-            EXPECT_GE(log.stops.front(), c.Duration);
-            EXPECT_LT(log.stops.front() - 0.02f, c.Duration) << "stopped in the step that reached the duration";
-        } else {
+        for (step = 1; step <= c.Steps && timer.IsRunning(); ++step) timer.Update(c.Delta);
+        EXPECT_EQ(ticks, c.TickSteps);
+        EXPECT_EQ(loops, c.LoopSteps);
+        EXPECT_EQ(stops, c.StopStep ? std::vector<int>{c.StopStep} : std::vector<int>{});
+        if (c.Loop) {
             EXPECT_TRUE(timer.IsRunning());
             EXPECT_GT(timer.Past(), c.Duration) << "a looping timer's counted time keeps growing";
         }
         EXPECT_EQ(timer.Context(), 7);
+    }
+}
+
+// A long timer counts its steps without drifting: 5 minutes of 0.02 s steps end in step 15000.
+TEST(Timer, LongTimerStopsInTheStepThatReachesItsDuration) {
+    Timer timer(300.0f, false);
+    int step = 0, stoppedAt = 0;
+    engine::Connection s = timer.Stopped.Connect([&](Timer&) { stoppedAt = step; });
+    timer.Start();
+    for (step = 1; step <= 16000 && timer.IsRunning(); ++step) timer.Update(0.02f);
+    EXPECT_EQ(stoppedAt, 15000);
+}
+
+// Owners dispose of a timer from its own events; nothing of it may be touched afterwards (the sanitizer
+// build reads freed memory otherwise).
+TEST(Timer, DeletedFromItsOwnHandlers) {
+    using TimerEvent = engine::Event<Timer&> Timer::*;
+    const std::pair<const char*, TimerEvent> events[] = {
+        {"Started", &Timer::Started},
+        {"Ticked", &Timer::Ticked},
+        {"Looped", &Timer::Looped},
+        {"Stopped", &Timer::Stopped},
+    };
+    for (const auto& [name, event] : events) {
+        SCOPED_TRACE(name);
+        const bool loop = event == &Timer::Looped;
+        auto timer = std::make_unique<Timer>(0.1f, 0.0f, 0.0f, loop, 0);
+        int later = 0;
+        engine::Connection dispose = ((*timer).*event).Connect([&](Timer&) { timer.reset(); });
+        engine::Connection next = ((*timer).*event).Connect([&](Timer&) { ++later; });
+        timer->Start();
+        for (int i = 0; i < 10 && timer; ++i) timer->Update(0.02f);
+        EXPECT_EQ(timer, nullptr);
+        EXPECT_EQ(later, 0) << "the next handler of the event does not run on the freed timer";
     }
 }
 

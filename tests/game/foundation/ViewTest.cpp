@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace OstrelPackages::Tech::Structure;
@@ -28,9 +30,12 @@ protected:
     void DisposeUnmanaged() override {}
 };
 
+class LateLevelViewModel : public LevelViewModel {};
+
 class FadeView : public View {
 public:
     static inline bool s_WaitForLevel = false;
+    static inline bool s_StartVisible = false;
     static inline int s_Disposals = 0;
     int readyCount = 0;
     int changedCount = 0;
@@ -40,13 +45,9 @@ protected:
     void OnInitialization(FabricRetailer& retailer) override {
         visibilityChanged.Add<&FadeView::OnChanged>(this);
         if (s_WaitForLevel) level = WaitViewModel<LevelViewModel>(retailer);
+        if (s_StartVisible) SetVisibilityState(Visibility::Visible);
     }
-    void OnViewModelAdded(FabricRetailer&, IViewModel& viewModel) override {
-        if (auto* typed = dynamic_cast<LevelViewModel*>(&viewModel)) {
-            level = typed;
-            AwaitArrived(viewModel);
-        }
-    }
+    void OnViewModelAdded(FabricRetailer&, IViewModel& viewModel) override { FillArrived(viewModel, level); }
     void OnViewModelsReady() override { ++readyCount; }
     void DisposeManaged() override {
         ++s_Disposals;
@@ -61,6 +62,7 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         FadeView::s_WaitForLevel = false;
+        FadeView::s_StartVisible = false;
         ShipTestContent();
         World.CreateObject("Time").AddComponent<TimeManager>();
         Database::Initialize();
@@ -82,6 +84,19 @@ TEST_F(ViewTest, BindsOnItsFirstFrameAndStartsHidden) {
     EXPECT_EQ(view.Alpha(), 0.0f);
     EXPECT_FALSE(view.GetObject().ActiveSelf());
     EXPECT_EQ(FabricFacade::GetViews<FadeView>().size(), 1u);
+}
+
+TEST_F(ViewTest, ViewSetVisibleInItsOwnCodeStartsShown) {
+    FadeView::s_StartVisible = true;
+    FadeView& view = MakeView(0.1f);
+    Step();
+    EXPECT_TRUE(view.GetObject().ActiveSelf()) << "not switched off at binding";
+    EXPECT_EQ(view.Alpha(), 1.0f);
+    EXPECT_EQ(view.GetVisibility(), Visibility::Visible);
+    view.SetVisibility(false);
+    Step(8);
+    EXPECT_EQ(view.GetVisibility(), Visibility::Hidden);
+    EXPECT_FALSE(view.GetObject().ActiveSelf());
 }
 
 TEST_F(ViewTest, FadeStateMachineWithHideDuringFadeIn) {
@@ -145,6 +160,11 @@ TEST_F(ViewTest, WaitsForViewModelsThatArriveLaterOrGetReadyLater) {
     level->MakeReady();
     EXPECT_EQ(view.readyCount, 1);
     EXPECT_EQ(view.AwaitedViewModelCount(), 0);
+    // Done waiting: a later view model that fits the slot changes nothing.
+    FabricFacade::Retailer().AddViewModel(std::make_shared<LateLevelViewModel>());
+    EXPECT_EQ(view.level, level.get());
+    EXPECT_EQ(view.AwaitedViewModelCount(), 0);
+    EXPECT_EQ(view.readyCount, 1);
 }
 
 TEST_F(ViewTest, FabricDisposalDisposesEveryBoundViewOnce) {
