@@ -49,7 +49,7 @@ StoreFile FileOf(const ParsingInfo& parsing, int flags, const std::string& parsi
     return file;
 }
 
-enum class ReadResult { Missing, Read, Garbled };
+enum class ReadResult { Missing, Read, Garbled, Unreadable };
 
 // Reads and decodes one file into `parse` (JSON or binary by the flags). A garbled file in the data folder is
 // set aside so the next write cannot overwrite it unseen; a garbled shipped file is only reported.
@@ -59,16 +59,20 @@ ReadResult ReadStoreFile(const StoreFile& file, int flags, JsonParse parseJson, 
     if (!path) return ReadResult::Missing;
     std::error_code exists;
     if (!std::filesystem::exists(*path, exists)) return ReadResult::Missing;
-    const std::optional<std::string> bytes = engine::ReadFile(*path);
-    if (!bytes) return ReadResult::Missing;
-    std::string error;
-    bool ok;
-    if (flags & ParsingMasks::Json) {
-        const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-        ok = !json.is_discarded() ? parseJson(json, error) : (error = "not valid JSON", false);
-    } else {
+    engine::ReadOptions options = engine::c_ReadLargeSave;
+    options.InDataFolder = file.Persistent;
+    const engine::FileRead read = engine::ReadRegularFile(*path, options);
+    if (read.Status == engine::ReadStatus::Missing) return ReadResult::Missing;
+    std::string error = read.Error;
+    // Reported by the read, and never saved over this run.
+    if (read.Status == engine::ReadStatus::Unreadable && file.Persistent) return ReadResult::Unreadable;
+    bool ok = false;
+    if (read.Status == engine::ReadStatus::Read && (flags & ParsingMasks::Json)) {
+        const std::optional<nlohmann::json> json = engine::ParseJson(read.Bytes, error);
+        ok = json && parseJson(*json, error);
+    } else if (read.Status == engine::ReadStatus::Read) {
         BinaryValue value;
-        ok = BinaryEncoding::Decode(*bytes, value, error) && parseBinary(value, error);
+        ok = BinaryEncoding::Decode(read.Bytes, value, error) && parseBinary(value, error);
     }
     if (ok) return ReadResult::Read;
     if (file.Persistent)
@@ -106,6 +110,10 @@ void ReadList(DataRegistry& registry, const DataListInfo& described, int flags) 
         const ReadResult result = ReadStoreFile(
             file, flags, [&](const nlohmann::json& json, std::string& error) { return list->FromJson(json, error); },
             [&](const BinaryValue& value, std::string& error) { return list->FromBinary(value, error); });
+        // A temporary version written now would win over the unreadable released one at the next launch.
+        if (result == ReadResult::Unreadable && release)
+            if (const auto temporary = FileOf(registry.info.parsingInfo, flags, described.parsingName, false).Locate())
+                engine::KeepUnreplaced(*temporary);
         if (result != ReadResult::Read) continue;
         engine::Log::Info("Database: read {} ({} records) from {}", described.fullName, list->Count(), file.Describe());
         registry.Add(std::move(list));
