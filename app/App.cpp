@@ -125,6 +125,7 @@ bool App::StartUp() {
     if (std::optional<DataFolder> data = DataFolder::Open(dataRoot)) {
         Log::SetFile(*data->PathFor(c_LogFileName));
         Log::Info("Data folder: '{}'", data->Root().string());
+        RemoveStrayTemporaryFiles(data->Root());
         Settings::Open(*data);
         DataFolder::SetCurrent(std::move(data));
     } else {

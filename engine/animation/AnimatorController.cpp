@@ -9,12 +9,13 @@
 namespace engine {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view source) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (json.is_discarded()) {
-        Log::Error("{}: not valid JSON; no animator controller", source);
+    std::string error;
+    const std::optional<nlohmann::json> json = engine::ParseJson(text, error, {.IgnoreComments = true});
+    if (!json) {
+        Log::Error("{}: not valid JSON ({}); no animator controller", source, error);
         return nullptr;
     }
-    return FromJson(json, source);
+    return FromJson(*json, source);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, std::string_view source) {

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -90,13 +90,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::byte> bytes, 
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> data = ReadFile(file, c_ReadContent);
+    if (!data) {
         Log::Error("Sound '{}' could not be opened", file.string());
         return nullptr;
     }
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromWav(std::as_bytes(std::span(data)), name.empty() ? file.stem().string() : std::move(name));
+    return FromWav(std::as_bytes(std::span(*data)), name.empty() ? file.stem().string() : std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> samples, int channels,

@@ -5,6 +5,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonBinding.h"
 
 #include <cstdlib>
 #include <map>
@@ -95,7 +96,7 @@ const ResourceFile* FindOrReport(const ResourceIndex& index, std::string_view pa
 }
 
 std::optional<std::string> ReadResource(const ResourceFile& file) {
-    std::optional<std::string> bytes = ReadFile(file.File);
+    std::optional<std::string> bytes = ReadFile(file.File, c_ReadContent);
     if (!bytes) Log::Error("Resource '{}' ('{}') could not be read", file.Path, file.FileName());
     return bytes;
 }
@@ -129,12 +130,10 @@ std::optional<nlohmann::json> Resources::LoadJson(const ResourceFile& file) {
     std::optional<std::string> text = ReadResource(file);
     if (!text) return std::nullopt;
     StripByteOrderMark(*text);
-    try {
-        return nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}: not valid JSON: {}", file.FileName(), e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<nlohmann::json> json = ParseJson(*text, error, {.IgnoreComments = true});
+    if (!json) Log::Error("{}: not valid JSON: {}", file.FileName(), error);
+    return json;
 }
 
 const ResourceFile* Resources::FindJsonFile(std::string_view path) {

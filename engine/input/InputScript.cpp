@@ -1,12 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace engine {
@@ -208,14 +207,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFile(file, c_ReadContent);
+    if (!text) {
         Log::Error("Input script '{}' could not be opened", file.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 }  // namespace engine

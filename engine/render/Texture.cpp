@@ -35,7 +35,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path, bool keepPixels) {
-    const std::optional<std::string> bytes = ReadFile(path);
+    const std::optional<std::string> bytes = ReadFile(path, c_ReadContent);
     if (!bytes) {
         Log::Error("Texture '{}': cannot read the file", path.string());
         return nullptr;

@@ -95,10 +95,10 @@ bool DataFolder::Exists(std::string_view key) const {
     return path && std::filesystem::exists(*path, error);
 }
 
-std::optional<std::string> DataFolder::Read(std::string_view key) const {
+std::optional<std::string> DataFolder::Read(std::string_view key, const ReadOptions& options) const {
     const auto path = PathFor(key);
     if (!path) return std::nullopt;
-    return ReadFile(*path);
+    return ReadFile(*path, options);
 }
 
 bool DataFolder::Write(std::string_view key, std::string_view bytes) const {
@@ -119,7 +119,7 @@ bool DataFolder::Delete(std::string_view key) const {
 bool DataFolder::Move(std::string_view from, std::string_view to) const {
     const auto source = PathFor(from);
     const auto target = PathFor(to);
-    if (!source || !target) return false;
+    if (!source || !target || !MayReplace(*target)) return false;
     if (::rename(source->c_str(), target->c_str()) != 0) {
         Log::Error("'{}' could not be moved to '{}': {}", source->string(), target->string(),
                    std::error_code(errno, std::system_category()).message());
@@ -139,7 +139,8 @@ std::vector<std::string> DataFolder::ListFiles(std::string_view suffix) const {
     std::error_code error;
     for (std::filesystem::directory_iterator it(m_Root, error), end; !error && it != end; it.increment(error)) {
         std::error_code entryError;  // a file removed meanwhile is skipped, not a failed listing
-        if (!it->is_regular_file(entryError)) continue;
+        // Anything but a folder: a file that cannot be read is still there, and its reader must see it.
+        if (it->symlink_status(entryError).type() == std::filesystem::file_type::directory) continue;
         std::string name = it->path().filename().string();
         if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             names.push_back(std::move(name));

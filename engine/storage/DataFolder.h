@@ -7,6 +7,8 @@
 // before it is joined, so a name that came from data cannot reach outside the folder. Subfolders are opened
 // one checked key at a time with Subfolder(). Writes are atomic (see AtomicFile.h).
 
+#include "engine/storage/AtomicFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,16 +39,18 @@ public:
     std::optional<std::filesystem::path> PathFor(std::string_view key) const;
 
     bool Exists(std::string_view key) const;
-    // Bytes in and out: text and binary alike. Writes replace the file atomically.
-    std::optional<std::string> Read(std::string_view key) const;
+    // Bytes in and out: text and binary alike. Writes replace the file atomically. Reads take only regular
+    // files within the options' limit and do not follow links (see ReadOptions).
+    std::optional<std::string> Read(std::string_view key, const ReadOptions& options = c_ReadSmallSave) const;
     bool Write(std::string_view key, std::string_view bytes) const;
     // True when the file is gone afterwards (also when it never existed).
     bool Delete(std::string_view key) const;
-    // Atomically replaces `to` with `from`.
+    // Atomically replaces `to` with `from`; refused when `to` could not be read this run (MayReplace).
     bool Move(std::string_view from, std::string_view to) const;
     // The subfolder `key`, created when needed.
     std::optional<DataFolder> Subfolder(std::string_view key) const;
-    // Names of the regular files whose name ends with `suffix` (e.g. ".save"), sorted.
+    // Names of the files whose name ends with `suffix` (e.g. ".save"), sorted: everything but folders, so
+    // that a link or FIFO in a file's place is seen (and refused) by its reader.
     std::vector<std::string> ListFiles(std::string_view suffix = {}) const;
 
 private:

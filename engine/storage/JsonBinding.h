@@ -77,6 +77,20 @@ double JsonNumberFromFloat(float value);
 // The parser's message without its "[json.exception.parse_error.101] " prefix: "parse error at line 1, ...".
 std::string_view JsonParseErrorText(const nlohmann::json::exception& error);
 
+// Deeper nesting than any file of the game needs; code that walks a document recursively (merge_patch,
+// dump, the record readers) stays far from the end of the stack.
+inline constexpr int c_JsonMaxDepth = 128;
+
+struct JsonParseOptions {
+    bool IgnoreComments = false;
+    int MaxDepth = c_JsonMaxDepth;
+};
+
+// The one way the game turns text into JSON. Never throws: text the parser refuses in any way (bad syntax,
+// trailing text, a number beyond the double range, nesting deeper than MaxDepth) gives none, with the reason
+// in `error`, naming the line and column and, where it is known, the field.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, const JsonParseOptions& options = {});
+
 // Per-type reading and writing; see the header comment. No primary definition: a type without traits and
 // without Visit is a compile error at the Field call that uses it.
 template <class T>
@@ -229,14 +243,13 @@ nlohmann::ordered_json ToJson(const T& value) {
 // like any other error, at `context`.
 template <class T>
 bool ParseRecord(std::string_view text, T& value, JsonErrors* errors = nullptr, std::string_view context = {}) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        JsonReader(errors, context).Fail(fmt::format("not valid JSON: {}", JsonParseErrorText(e)));
+    std::string error;
+    const std::optional<nlohmann::json> json = ParseJson(text, error);
+    if (!json) {
+        JsonReader(errors, context).Fail(fmt::format("not valid JSON: {}", error));
         return false;
     }
-    return FromJson(json, value, errors, context);
+    return FromJson(*json, value, errors, context);
 }
 
 // Text that is not UTF-8 is written with U+FFFD in place of the bad bytes rather than failing.

@@ -242,17 +242,23 @@ void SettingsStore::WriteText() {
 }
 
 void SettingsStore::Load() {
-    const std::optional<std::string> text = ReadFile(m_File);
-    if (!text) return;
-    m_Text.reserve(2 * text->size());
-
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        SetAside(m_File, JsonParseErrorText(e));
+    const FileRead read = ReadRegularFile(m_File, c_ReadSmallSave);
+    // An unreadable file (reported by the read) stays as it is: every flush is refused, and the settings of
+    // this run live in memory only.
+    if (read.Status == ReadStatus::Missing || read.Status == ReadStatus::Unreadable) return;
+    if (read.Status == ReadStatus::TooLarge) {
+        SetAside(m_File, read.Error);
         return;
     }
+    m_Text.reserve(2 * read.Bytes.size());
+
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(read.Bytes, error);
+    if (!parsed) {
+        SetAside(m_File, error);
+        return;
+    }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         SetAside(m_File, "expected a JSON object");
         return;

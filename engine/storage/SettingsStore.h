@@ -14,7 +14,8 @@
 // widening is GetFloat of an int key, which gives the int as a float; GetInt of a float key does not round.
 //
 // A file that cannot be parsed is kept aside as "settings.json.corrupt" with an error logged, and the store
-// starts empty. Main thread only.
+// starts empty. A file that cannot be read at all is left alone: the store starts empty and no flush replaces
+// it. Main thread only.
 
 #include "engine/storage/AtomicFile.h"
 

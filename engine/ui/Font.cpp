@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -52,13 +51,12 @@ const std::shared_ptr<Font>& Font::Default() {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFile(file, c_ReadContent);
+    if (!text) {
         Log::Error("Font '{}' could not be opened", file.string());
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(std::move(bytes), file.stem().string());
+    return FromBytes(std::vector<uint8_t>(text->begin(), text->end()), file.stem().string());
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string name) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/JsonBinding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,9 +68,18 @@ bool AnalyticsLog::Append(std::string_view name, const EventProperties& properti
         s_Reported = true;
         return false;
     }
-    const int fd = open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Neither a link planted in its place (it could lead outside the data folder) nor anything but a regular
+    // file (a FIFO would block the game) is written to.
+    const int fd = open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        engine::Log::Error("'{}' cannot be opened for analytics: {}", file->string(), std::strerror(errno));
+        engine::Log::Error("'{}' cannot be opened for analytics: {}", file->string(),
+                           errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        engine::Log::Error("'{}' cannot be opened for analytics: it is not a regular file", file->string());
+        close(fd);
         return false;
     }
     if (EndsMidLine(fd)) line.insert(line.begin(), '\n');
@@ -82,14 +92,15 @@ bool AnalyticsLog::Append(std::string_view name, const EventProperties& properti
 
 std::vector<nlohmann::json> AnalyticsLog::ReadAll(const std::filesystem::path& file) {
     std::vector<nlohmann::json> events;
-    const std::optional<std::string> text = engine::ReadFile(file);
+    const std::optional<std::string> text = engine::ReadFile(file, engine::c_ReadLargeSave);
     if (!text) return events;
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
-        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-        if (!event.is_discarded() && event.is_object()) events.push_back(std::move(event));
+        std::string error;
+        std::optional<nlohmann::json> event = engine::ParseJson(line, error);
+        if (event && event->is_object()) events.push_back(std::move(*event));
     }
     return events;
 }

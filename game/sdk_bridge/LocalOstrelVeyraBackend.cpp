@@ -17,17 +17,21 @@ namespace {
 // The data folder's override, merged over `config` member by member; a file that is not JSON is set aside.
 void ApplyOverride(nlohmann::json& config) {
     const engine::DataFolder* folder = engine::DataFolder::Current();
-    if (!folder || !folder->Exists(LocalOstrelVeyraBackend::c_OverrideFile)) return;
-    const std::optional<std::string> text = folder->Read(LocalOstrelVeyraBackend::c_OverrideFile);
-    if (!text) return;
-    nlohmann::json patch = nlohmann::json::parse(*text, nullptr, false, true);
-    if (patch.is_discarded() || !patch.is_object()) {
-        if (const auto path = folder->PathFor(LocalOstrelVeyraBackend::c_OverrideFile))
-            engine::SetAside(*path, "the SDK stand-in's override is not a JSON object");
+    const auto path = folder ? folder->PathFor(LocalOstrelVeyraBackend::c_OverrideFile) : std::nullopt;
+    if (!path) return;
+    // Only a regular file of bounded size and nesting: merge_patch recurses once per level.
+    const engine::FileRead read = engine::ReadRegularFile(*path, engine::c_ReadSmallSave);
+    if (read.Status == engine::ReadStatus::Missing || read.Status == engine::ReadStatus::Unreadable) return;
+    std::string error = read.Error;
+    std::optional<nlohmann::json> patch;
+    if (read.Status == engine::ReadStatus::Read) patch = engine::ParseJson(read.Bytes, error, {.IgnoreComments = true});
+    if (!patch || !patch->is_object()) {
+        engine::SetAside(*path, fmt::format("the SDK stand-in's override is not a JSON object{}{}",
+                                            error.empty() ? "" : ": ", error));
         return;
     }
     engine::Log::Info("SDK stand-in: applying {}", LocalOstrelVeyraBackend::c_OverrideFile);
-    config.merge_patch(patch);
+    config.merge_patch(*patch);
 }
 
 }  // namespace

@@ -66,16 +66,20 @@ ReadResult ReadStoreFile(const StoreFile& file, int flags, JsonParse parseJson, 
         engine::Log::Error("Database: cannot tell whether '{}' exists: {}", path->string(), exists.message());
         return ReadResult::Unreadable;
     }
-    const std::optional<std::string> bytes = engine::ReadFile(*path);
-    if (!bytes) return ReadResult::Unreadable;
-    std::string error;
-    bool ok;
-    if (flags & ParsingMasks::Json) {
-        const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-        ok = !json.is_discarded() ? parseJson(json, error) : (error = "not valid JSON", false);
-    } else {
+    engine::ReadOptions options = engine::c_ReadLargeSave;
+    options.InDataFolder = file.Persistent;
+    const engine::FileRead read = engine::ReadRegularFile(*path, options);
+    if (read.Status == engine::ReadStatus::Missing) return ReadResult::Missing;
+    std::string error = read.Error;
+    // Reported by the read, and never saved over this run.
+    if (read.Status == engine::ReadStatus::Unreadable && file.Persistent) return ReadResult::Unreadable;
+    bool ok = false;
+    if (read.Status == engine::ReadStatus::Read && (flags & ParsingMasks::Json)) {
+        const std::optional<nlohmann::json> json = engine::ParseJson(read.Bytes, error);
+        ok = json && parseJson(*json, error);
+    } else if (read.Status == engine::ReadStatus::Read) {
         BinaryValue value;
-        ok = BinaryEncoding::Decode(*bytes, value, error) && parseBinary(value, error);
+        ok = BinaryEncoding::Decode(read.Bytes, value, error) && parseBinary(value, error);
     }
     if (ok) return ReadResult::Read;
     if (file.Persistent)
@@ -119,6 +123,10 @@ void ReadList(DataRegistry& registry, const DataListInfo& described, int flags) 
                                file.Describe());
             registry.unwritable.push_back(described.fullName);
         }
+        // A temporary version written now would win over the unreadable released one at the next launch.
+        if (result == ReadResult::Unreadable && release)
+            if (const auto temporary = FileOf(registry.info.parsingInfo, flags, described.parsingName, false).Locate())
+                engine::KeepUnreplaced(*temporary);
         if (result != ReadResult::Read) continue;
         engine::Log::Info("Database: read {} ({} records) from {}", described.fullName, list->Count(), file.Describe());
         registry.Add(std::move(list));

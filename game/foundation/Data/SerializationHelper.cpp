@@ -90,22 +90,22 @@ bool SerializationHelper::Exist(std::string_view path, bool inResources) {
 
 std::optional<std::string> SerializationHelper::ReadResourcesText(std::string_view file) {
     const auto path = ResourcePath(file, jsonExtension);
-    return path ? engine::ReadFile(*path) : std::nullopt;
+    return path ? engine::ReadFile(*path, engine::c_ReadContent) : std::nullopt;
 }
 
 std::optional<std::string> SerializationHelper::ReadResourcesBytes(std::string_view file) {
     const auto path = ResourcePath(file, binaryExtension);
-    return path ? engine::ReadFile(*path) : std::nullopt;
+    return path ? engine::ReadFile(*path, engine::c_ReadContent) : std::nullopt;
 }
 
 std::optional<std::string> SerializationHelper::ReadPersistantText(std::string_view file) {
     const auto path = PersistentPath(Join(file, jsonExtension));
-    return path ? engine::ReadFile(*path) : std::nullopt;
+    return path ? engine::ReadFile(*path, engine::c_ReadLargeSave) : std::nullopt;
 }
 
 std::optional<std::string> SerializationHelper::ReadPersistantBytes(std::string_view file) {
     const auto path = PersistentPath(Join(file, binaryExtension));
-    return path ? engine::ReadFile(*path) : std::nullopt;
+    return path ? engine::ReadFile(*path, engine::c_ReadLargeSave) : std::nullopt;
 }
 
 bool SerializationHelper::WriteText(std::string_view directory, std::string_view file, std::string_view content) {
@@ -119,7 +119,8 @@ bool SerializationHelper::WriteBin(std::string_view directory, std::string_view 
 bool SerializationHelper::Move(std::string_view source, std::string_view destination, std::string_view fileName) {
     const auto from = PersistentPath(Join(source, fileName));
     const auto toFolder = PersistentPath(destination);
-    if (!from || !toFolder || !engine::IsSafeFileKey(fileName)) return false;
+    if (!from || !toFolder || !engine::IsSafeFileKey(fileName) || !engine::MayReplace(*toFolder / std::string(fileName)))
+        return false;
     std::error_code error;
     if (!std::filesystem::is_regular_file(*from, error)) return false;
     std::filesystem::create_directories(*toFolder, error);

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "game/foundation/Prefs/BinaryUtility.h"
 
+#include <algorithm>
+
 namespace OstrelPackages::Tech {
 namespace {
 
@@ -110,15 +112,23 @@ BinaryPrefs::Table BinaryPrefs::GetAll() {
 bool BinaryPrefs::ForceSave() {
     if (!s_DataToSave) return true;
     bool saved = true;
-    for (const auto& [key, value] : *s_DataToSave) {
+    const auto save = [&](const std::string& key, const BinaryValue& value) {
         std::string error;
         if (!BinaryUtility::BinaryProcessSet(key, value, &error)) {
             engine::Log::Error("Failed to serialize. Reason : {} ('{}')", error, key);
             saved = false;
         }
-    }
+    };
+    for (const std::string& key : s_SaveFirst)
+        if (const auto it = s_DataToSave->find(key); it != s_DataToSave->end()) save(key, it->second);
+    for (const auto& [key, value] : *s_DataToSave)
+        if (std::find(s_SaveFirst.begin(), s_SaveFirst.end(), key) == s_SaveFirst.end()) save(key, value);
     if (saved) s_DataToSave.reset();
     return saved;
+}
+
+void BinaryPrefs::SaveFirst(std::string_view key) {
+    if (std::find(s_SaveFirst.begin(), s_SaveFirst.end(), key) == s_SaveFirst.end()) s_SaveFirst.emplace_back(key);
 }
 
 std::optional<BinaryValue> BinaryPrefs::GetObject(std::string_view key) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 class World;
@@ -69,6 +70,9 @@ public:
     // Writes every entry of the table to its file, then drops the table. When a file cannot be written the
     // table is kept, so nothing set is lost and the next save tries again. True when everything was written.
     static bool ForceSave();
+    // Saves write this key before the keys not named here (named keys in the order named), one file at a
+    // time: a total written first is never left below a count derived from it by a kill during the save.
+    static void SaveFirst(std::string_view key);
 
     // The table's value when it is loaded and holds the key, else the value read from the key's file.
     static std::optional<BinaryValue> GetObject(std::string_view key);
@@ -96,6 +100,7 @@ private:
     static const BinaryValue* Lookup(std::string_view key, BinaryValue::Kind kind, std::string_view typeName = {});
 
     static inline std::optional<Table> s_DataToSave;
+    static inline std::vector<std::string> s_SaveFirst;
 };
 
 template <class T>

@@ -38,11 +38,13 @@ std::optional<BinaryValue> BinaryUtility::BinaryProcessGet(std::string_view key)
         return std::nullopt;
     }
     const std::filesystem::path path = *folder->PathFor(FileNameFromKey(key));
-    const std::optional<std::string> bytes = engine::ReadFile(path);
-    if (!bytes) return std::nullopt;
+    const engine::FileRead read = engine::ReadRegularFile(path, engine::c_ReadSmallSave);
+    // An unreadable file is reported by the read and kept from being saved over; the key reads as absent.
+    if (read.Status == engine::ReadStatus::Missing || read.Status == engine::ReadStatus::Unreadable)
+        return std::nullopt;
     BinaryValue value;
-    std::string reason;
-    if (BinaryEncoding::Decode(*bytes, value, reason) && !IsPreferenceKind(value.GetKind()))
+    std::string reason = read.Error;
+    if (reason.empty() && BinaryEncoding::Decode(read.Bytes, value, reason) && !IsPreferenceKind(value.GetKind()))
         reason = "the file holds no preference value";
     if (!reason.empty()) {
         engine::Log::Info("Failed to deserialize. Reason : {}", reason);

@@ -30,6 +30,9 @@ void TimeManager::Awake() {
 }
 
 void TimeManager::CountLaunch() {
+    // The session total goes to disk before the daily count, so a kill between the two files never leaves
+    // more sessions today than in all.
+    BinaryPrefs::SaveFirst(c_SessionCountKey);
     const double lastDay = BinaryPrefs::GetDouble(c_LastDayKey, 0.0);
     const engine::DateTime now = engine::Clock::LocalNow();
     const bool never = lastDay == 0.0;

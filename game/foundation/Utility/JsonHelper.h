@@ -81,7 +81,7 @@ private:
     static std::optional<std::string> ReadExisting(const std::filesystem::path& filePath) {
         std::error_code error;
         if (!std::filesystem::exists(filePath, error)) return std::nullopt;
-        return engine::ReadFile(filePath);
+        return engine::ReadFile(filePath, engine::c_ReadLargeSave);
     }
 
     template <class T>

@@ -1,6 +1,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "tests/engine/content/ContentFixture.h"
+#include "tests/support/BadFiles.h"
 
 #include <unistd.h>
 
@@ -152,4 +154,30 @@ TEST_F(ResourcesTest, MissingContentFolderGivesAnEmptyIndex) {
     EXPECT_EQ(Resources::Index().Size(), 0u);
     EXPECT_EQ(Resources::LoadText("Anything"), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "does not exist"));
+}
+
+// The worst a content folder holds in place of a JSON file: each is refused with its file named (the field
+// too where the parser can tell), none aborts or hangs; a link to a good file is followed.
+TEST_F(ContentTest, BadJsonFilesAreRefusedNamingTheFile) {
+    const std::vector<testing_support::BadFile> bad = testing_support::BadFiles(c_ReadContent.MaxBytes, R"({"Level": 3})");
+    Write("Levels/Keep.txt", "");
+    for (std::size_t i = 0; i < bad.size(); ++i) bad[i].Make(Root() / fmt::format("Levels/Case{}.json", i));
+    Open();
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].Name);
+        LogCapture capture;
+        const std::optional<nlohmann::json> json = Resources::LoadJson(fmt::format("Levels/Case{}", i));
+        if (!bad[i].LinkedBytes.empty()) {
+            ASSERT_TRUE(json);
+            EXPECT_EQ((*json)["Level"], 3);
+            continue;
+        }
+        EXPECT_FALSE(json);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, fmt::format("Case{}", i)));
+        if (bad[i].Name == "number beyond the double range") {
+            EXPECT_TRUE(capture.Contains(LogLevel::Error, fmt::format("Case{}.json: not valid JSON: number overflow "
+                                                                      "parsing '1e400' at line 1, column 15 in 'Level'",
+                                                                      i)));
+        }
+    }
 }

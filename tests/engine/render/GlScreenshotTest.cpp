@@ -116,7 +116,7 @@ protected:
         m_Renderer->RequestScreenshot(m_Dir.Path() / "shot.png");
         m_World->Frame(1.0f / 60.0f);
         m_Window->SwapBuffers();
-        const auto bytes = ReadFile(m_Dir.Path() / "shot.png");
+        const auto bytes = ReadFile(m_Dir.Path() / "shot.png", c_ReadContent);
         Image image;
         std::string error;
         EXPECT_TRUE(bytes.has_value());

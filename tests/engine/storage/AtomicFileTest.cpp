@@ -100,12 +100,12 @@ TEST(AtomicFile, WriterDyingMidWriteLeavesTheOldContent) {
 TEST(AtomicFile, ReadFileGivesBytesOrNone) {
     TempFolder folder;
     WriteText(folder / "bytes", std::string("\x01\0\xff", 3));
-    EXPECT_EQ(ReadFile(folder / "bytes"), std::string("\x01\0\xff", 3));
+    EXPECT_EQ(ReadFile(folder / "bytes", c_ReadSmallSave), std::string("\x01\0\xff", 3));
 
     LogCapture capture;
-    EXPECT_EQ(ReadFile(folder / "absent"), std::nullopt);
+    EXPECT_EQ(ReadFile(folder / "absent", c_ReadSmallSave), std::nullopt);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "a missing file is the first-launch case, not an error";
-    EXPECT_EQ(ReadFile(folder.Path()), std::nullopt);
+    EXPECT_EQ(ReadFile(folder.Path(), c_ReadContent), std::nullopt);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
 }
 

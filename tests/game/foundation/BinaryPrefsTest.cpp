@@ -1,6 +1,7 @@
 #include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/foundation/Prefs/BinaryUtility.h"
 #include "tests/game/foundation/FoundationFixture.h"
+#include "tests/support/BadFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+using OstrelPackages::Tech::BinaryEncoding;
 using OstrelPackages::Tech::BinaryPrefs;
 using OstrelPackages::Tech::BinaryUtility;
 using OstrelPackages::Tech::BinaryValue;
@@ -153,6 +155,37 @@ TEST_F(BinaryPrefsTest, GarbledFileIsSetAsideAndReadsAsAbsent) {
     BinaryPrefs::OnFocusChanged(false);
     Relaunch();
     EXPECT_EQ(BinaryPrefs::GetInt("Current_Energy", 5), 4);
+}
+
+// The worst a disk holds in place of a preference file, at two launches: a file that was read and refused is
+// set aside and the next save writes the key again; one that cannot be read is never saved over.
+TEST_F(BinaryPrefsTest, BadFilesAreSetAsideOrLeftAloneAndTheOtherKeysKept) {
+    for (const testing_support::BadFile& bad :
+         testing_support::BadFiles(engine::c_ReadSmallSave.MaxBytes, BinaryEncoding::Encode(BinaryValue::Int32(70)))) {
+        SCOPED_TRACE(bad.Name);
+        testing_support::TempDir data;
+        engine::DataFolder::SetCurrent(engine::DataFolder::Open(data.Path()));
+        const std::filesystem::path coins = data.Path() / "Coins.ostrelsave";
+        BinaryPrefs::SetInt("Level", 12);
+        BinaryPrefs::OnFocusChanged(false);
+        bad.Make(coins);
+        for (int launch = 0; launch < 2; ++launch) {
+            Relaunch();
+            engine::LogCapture capture;
+            EXPECT_EQ(BinaryPrefs::GetInt("Level", 1), 12) << "the player's other keys";
+            EXPECT_EQ(BinaryPrefs::GetInt("Coins", -1), launch == 1 && !bad.Unreadable ? 80 : -1);
+            BinaryPrefs::SetInt("Coins", 80 + launch);
+            EXPECT_EQ(BinaryPrefs::ForceSave(), !bad.Unreadable);
+            if (launch == 0) {
+                EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, coins.string()));
+            }
+            BinaryPrefs::DropTable();
+        }
+        if (bad.Unreadable)
+            EXPECT_TRUE(testing_support::LeftInPlace(bad, coins));
+        else
+            EXPECT_TRUE(testing_support::SetAside(coins));
+    }
 }
 
 TEST_F(BinaryPrefsTest, MissingFileReadIsAnError) {

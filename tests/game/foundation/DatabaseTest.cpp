@@ -1,6 +1,7 @@
 #include "game/foundation/Data/Database.h"
 #include "game/foundation/Data/SerializationHelper.h"
 #include "tests/game/foundation/FoundationFixture.h"
+#include "tests/support/BadFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,48 @@ TEST_F(DatabaseTest, GarbledListFileGivesDefaultsAndIsKept) {
     Database::InstantiateProgress<ItemProgress>();
     Database::Write(Database::c_WriteEverything);
     EXPECT_TRUE(std::filesystem::exists(ProgressFile("Release").string() + ".corrupt")) << "never overwritten";
+}
+
+// The worst a disk holds in place of a progress list, at two launches: a file that was read and refused is
+// set aside and the progress written after it comes back; one that cannot be read is never saved over, not
+// even through a temporary version that would win over it at the next launch.
+TEST_F(DatabaseTest, BadListFilesAreSetAsideOrLeftAlone) {
+    ShipTestContent();
+    for (const testing_support::BadFile& bad : testing_support::BadFiles(
+             engine::c_ReadLargeSave.MaxBytes, R"({"data": [{"id": 5, "configId": 1, "amount": 9}]})")) {
+        SCOPED_TRACE(bad.Name);
+        // A data folder of its own: an unreadable file stays unsaved for the rest of the process.
+        testing_support::TempDir data;
+        engine::DataFolder::SetCurrent(engine::DataFolder::Open(data.Path()));
+        const std::filesystem::path released = data.Path() / "Database/Progress/Release/ItemProgress.json";
+        std::filesystem::create_directories(released.parent_path());
+        bad.Make(released);
+        for (int launch = 0; launch < 2; ++launch) {
+            engine::LogCapture capture;
+            Relaunch();
+            const std::vector<ItemProgress*> read = Database::GetData<ItemProgress>();
+            if (launch == 0 || bad.Unreadable) {
+                EXPECT_TRUE(read.empty());
+            } else {
+                ASSERT_EQ(read.size(), 1u);
+                EXPECT_EQ(read[0]->amount, 4);
+            }
+            if (read.empty()) Database::InstantiateProgress<ItemProgress>()->amount = 4;
+            Database::Write(Database::c_WriteEverything);
+            if (launch == 0) {
+                EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "ItemProgress.json"));
+            }
+        }
+        Database::Unload();
+        engine::Settings::Close();
+        if (bad.Unreadable) {
+            EXPECT_TRUE(testing_support::LeftInPlace(bad, released));
+            EXPECT_FALSE(std::filesystem::exists(data.Path() / "Database/Progress/Temp/ItemProgress.json"))
+                << "it would win at the next launch";
+        } else {
+            EXPECT_TRUE(testing_support::SetAside(released));
+        }
+    }
 }
 
 TEST_F(DatabaseTest, WriteOptionsDirtyFlagAndTemporaryVersion) {

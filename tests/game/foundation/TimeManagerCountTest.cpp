@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 
@@ -53,6 +58,31 @@ TEST_F(DayCountTest, CountsDaysAndSessionsAcrossADayBoundary) {
 
     const double lastDay = BinaryPrefs::GetDouble(TimeManager::c_LastDayKey);
     EXPECT_TRUE(AutomationDate::SameDay(lastDay, engine::DateTime{2024, 3, 10}));
+}
+
+// The save writes one file at a time; a kill between two of them keeps the files written before it. The
+// folder's rename events give the order the files were written in.
+TEST_F(DayCountTest, TheSessionTotalIsWrittenBeforeTheDailyCount) {
+    engine::Clock::Set(m_Clock);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, DataPath("").c_str(), IN_MOVED_TO), 0);
+    Launch();
+    std::vector<std::string> written;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) written.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    const auto position = [&](std::string_view key) {
+        return std::find(written.begin(), written.end(), std::string(key) + ".ostrelsave") - written.begin();
+    };
+    ASSERT_LT(position(TimeManager::c_DailySessionCountKey), static_cast<std::ptrdiff_t>(written.size()));
+    EXPECT_LT(position(TimeManager::c_SessionCountKey), position(TimeManager::c_DailySessionCountKey));
 }
 
 TEST(AutomationDate, CountsDaysFromTheEndOf1899) {

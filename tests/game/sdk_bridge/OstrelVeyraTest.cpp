@@ -10,9 +10,12 @@
 #include "game/sdk_bridge/LocalOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/OstrelVeyraRoot.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -333,7 +336,43 @@ TEST_F(SdkTest, AnUnreadableOverrideIsSetAsideAndIgnored) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sdk-local.json"));
 }
 
+// The worst a disk holds in place of the override: the start neither hangs (FIFO), nor overflows the stack
+// (deep nesting), nor aborts (1e400); a file read and refused is set aside, one that cannot be read is left.
+TEST_F(SdkTest, ABadOverrideNeverStopsTheStart) {
+    for (const testing_support::BadFile& bad :
+         testing_support::BadFiles(engine::c_ReadSmallSave.MaxBytes, R"({"Cohort": "Lives"})")) {
+        SCOPED_TRACE(bad.Name);
+        testing_support::TempDir data;
+        engine::DataFolder::SetCurrent(engine::DataFolder::Open(data.Path()));
+        const std::filesystem::path file = data.Path() / "sdk-local.json";
+        bad.Make(file);
+        engine::LogCapture log;
+        EXPECT_EQ(LocalOstrelVeyraBackend::LoadConfig().Cohort, "Control");
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sdk-local.json"));
+        if (bad.Unreadable)
+            EXPECT_TRUE(testing_support::LeftInPlace(bad, file));
+        else
+            EXPECT_TRUE(testing_support::SetAside(file));
+    }
+}
+
 // ---- The analytics file ----
+
+TEST_F(SdkTest, AnalyticsAreNeverWrittenThroughALinkOrIntoAFifo) {
+    const std::filesystem::path file = *AnalyticsLog::CurrentFile();
+    const std::filesystem::path outside = Data().Path().parent_path() / (Data().Path().filename().string() + "-outside");
+    { std::ofstream(outside) << "untouched\n"; }
+    std::filesystem::create_symlink(outside, file);
+    engine::LogCapture log;
+    EXPECT_FALSE(AnalyticsLog::Append("level", {}));
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(AnalyticsLog::Append("level", {})) << "and without blocking";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched\n");
+    std::filesystem::remove(outside);
+}
 
 TEST_F(SdkTest, EveryEventIsOneJsonLineWithNamePropertiesRoutingAndTime) {
     UseLocal({});
