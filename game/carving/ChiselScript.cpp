@@ -13,6 +13,7 @@
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Camera/CameraScript.h"
+#include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
@@ -47,12 +48,9 @@ const ChiselScript::Tuning& CurrentTuning() {
     return tuning;
 }
 
-// What the chisel asks of managers that do not take these requests yet: haptics, the wood-impact sound, the
+// What the chisel asks of managers that do not take these requests yet: the wood-impact sound, the
 // score multiplier display, the run statistics, slow motion and the upgrade multipliers. Each is one call here,
 // to be pointed at its manager when that manager offers it; until then they do nothing and the upgrades read 1.
-enum class Haptic { LightImpact, MediumImpact, HeavyImpact };
-
-void Vibrate(Haptic type, float quietTime = 0.0f) {}
 void PlayWoodImpact(const Vector3& position, float pitch) {}
 void AddToMultiplier() {}
 void ResetMultiplier() {}
@@ -591,7 +589,7 @@ SpiralScrit* ChiselScript::CreateSpiral() {
     spiral->OnStrongerSpiral.Add<&ChiselScript::OnStrongerSpiral>(this);
     spiral->Section = CurrentSection;
     made->GetTransform().SetLocalPosition(Vector3(0.0f));
-    Vibrate(Haptic::LightImpact);
+    VibrationsScript::Vibrate(HapticTypes::LightImpact);
     return spiral;
 }
 
@@ -621,7 +619,7 @@ void ChiselScript::FormSpiral(float Thickness, float Lenght) {
     const float threshold = engine::Math::Lerp(4.0f, 1.0f, total / 100.0f);
     if (LenghtVibration > threshold) {
         LenghtVibration = 0.0f;
-        Vibrate(Haptic::LightImpact);
+        VibrationsScript::Vibrate(HapticTypes::LightImpact);
         PlayWoodImpact(GetTransform().Position(), engine::Math::Lerp(3.0f, 1.0f, (threshold - 1.0f) / 3.0f));
     }
 
@@ -645,7 +643,7 @@ bool ChiselScript::CheckIsBigSpiral() {
 
 void ChiselScript::OnStrongerSpiral(SpiralScrit& spiral) {
     if (!m_StrongerSpiralFX || FinishMode() || CurrentGameplay() == GameplayType::TURNING_LOG) return;
-    Vibrate(Haptic::MediumImpact);
+    VibrationsScript::Vibrate(HapticTypes::MediumImpact);
     Thicker(spiral);
 }
 
@@ -705,11 +703,11 @@ void ChiselScript::WrongDigging() {
     if (m_WrongDigMoreForgiving) {
         ChiselUp(0.1f, 0.05f);
         SetSpeed(Speed - 0.5f);
-        Vibrate(Haptic::MediumImpact, 0.2f);
+        VibrationsScript::Vibrate(HapticTypes::MediumImpact, 0.2f);
     } else {
         ChiselUp(0.5f, 0.05f);
         SetSpeed(Speed - 1.0f);
-        Vibrate(Haptic::HeavyImpact, 0.2f);
+        VibrationsScript::Vibrate(HapticTypes::HeavyImpact, 0.2f);
     }
     if (CameraScript* camera = CameraScript::Instance()) camera->ShakeCamera(1.1f, 0.4f, 20.0f, 0.05f);
 }

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/core/Camera/HorizontalFieldOfViewScript.h"
+#include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/FlowDebugKeys.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
@@ -55,6 +56,10 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<InputManager>("InputManager");
     ComponentRegistry::Register<ControllerManager>("ControllerManager");
     ComponentRegistry::Register<JoystickScript>("JoystickScript");
+
+    // Feedback.
+    ComponentRegistry::Register<VibrationsScript>("VibrationsScript");
+    ComponentRegistry::Register<VibrationsInitialization>("VibrationsInitialization");
 
     // The animation components MyLib attaches (registered so live objects carrying them can be cloned).
     ComponentRegistry::Register<MoveObjectComponent>("MoveObjectComponent");

@@ -2,10 +2,12 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/platform/Display.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <span>
 
 namespace {
 
@@ -46,14 +48,41 @@ TEST(DisplayTest, PortraitByDefaultAndNeverEmpty) {
     EXPECT_FLOAT_EQ(Display::Aspect(), 1.0f);
 }
 
-TEST(HapticsTest, CountsRequestsAndIgnoresEmptyWaveforms) {
+TEST(HapticsTest, CountsEachKindAndRefusesMalformedWaveforms) {
+    Haptics::ResetCounts();
     Haptics::Pulse(20, 40);
     const int64_t timings[] = {0, 20, 20, 80};
     const int amplitudes[] = {0, 40, 0, 255};
     Haptics::Waveform(timings, amplitudes);
     Haptics::Waveform({}, {});
+    Haptics::Waveform(timings, std::span(amplitudes).first(3));  // one amplitude short
+    Haptics::Waveform(timings, {}, 4);                           // loops back past its end: plays once
+    EXPECT_EQ(Haptics::LastRequest().Repeat, -1);
+    EXPECT_FALSE(Haptics::LastRequest().WithAmplitudes);
+    Haptics::DefaultVibration();
     Haptics::Cancel();
-    EXPECT_EQ(Haptics::RequestCount(), 2);
+    EXPECT_EQ(Haptics::Count(HapticKind::Pulse), 1);
+    EXPECT_EQ(Haptics::Count(HapticKind::Waveform), 2);
+    EXPECT_EQ(Haptics::Count(HapticKind::Default), 1);
+    EXPECT_EQ(Haptics::Count(HapticKind::Cancel), 1);
+    EXPECT_EQ(Haptics::RequestCount(), 4);
+}
+
+TEST(HapticsTest, AMotorWithoutAmplitudeControlPlaysAtItsOwnStrength) {
+    LogCapture log;
+    const int64_t timings[] = {0, 20, 20, 80};
+    const int amplitudes[] = {0, 40, 0, 255};
+    Haptics::Waveform(timings, amplitudes);
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "Haptics: waveform 0/20/20/80 ms (120 ms), amplitudes 0/40/0/255"));
+    for (const bool control : {false, true}) {
+        Haptics::SetAmplitudeControl(control);
+        Haptics::SetApiLevel(control ? 25 : 26);  // either lack leaves the motor at one strength
+        log.Clear();
+        Haptics::Pulse(20, 40);
+        EXPECT_TRUE(log.Contains(LogLevel::Debug, "Haptics: pulse 20 ms, device strength"));
+        EXPECT_TRUE(Haptics::LastRequest().WithAmplitudes);  // what was asked is still on record
+    }
+    Haptics::SetApiLevel(Haptics::c_AmplitudeApiLevel);
 }
 
 TEST(FramePacerTest, HoldsFramesToTheTargetRate) {
