@@ -4,6 +4,7 @@
 #include "game/course/BackgroundLoop.h"
 #include "game/course/EndOfTheRoadScript.h"
 #include "game/course/FinishLineScript.h"
+#include "game/course/MagnetCollectable.h"
 #include "game/course/PathElementScript.h"
 
 void RegisterCourseComponents() {
@@ -12,4 +13,5 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
+    ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
 }
