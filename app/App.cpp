@@ -136,6 +136,7 @@ bool App::StartUp() {
     // Players get a new sequence every run; --seed makes a run repeatable.
     Random::Seed(m_Options.Seed ? *m_Options.Seed
                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::SetRepeatable(m_Options.Seed.has_value());
 
     const std::filesystem::path contentRoot =
         m_Options.ContentDir.empty() ? Resources::DefaultRoot() : m_Options.ContentDir;

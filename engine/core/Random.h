@@ -72,8 +72,14 @@ public:
     // The shared stream itself, to pass where an Rng& is expected or to save and restore its state.
     static Rng& Shared() { return s_Shared; }
 
+    // Set when the run asked for a repeatable sequence (--seed): code that would reseed the shared stream from
+    // the clock leaves it alone.
+    static void SetRepeatable(bool repeatable) { s_Repeatable = repeatable; }
+    static bool Repeatable() { return s_Repeatable; }
+
 private:
     static Rng s_Shared;
+    static inline bool s_Repeatable = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Camera/CameraScript.h"
+#include "game/core/Effects/FxManager.h"
+#include "game/core/Effects/SoundManager.h"
+#include "game/core/Effects/TimeManager.h"
 #include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
@@ -48,16 +51,20 @@ const ChiselScript::Tuning& CurrentTuning() {
     return tuning;
 }
 
-// What the chisel asks of managers that do not take these requests yet: the wood-impact sound, the
-// score multiplier display, the run statistics, slow motion and the upgrade multipliers. Each is one call here,
-// to be pointed at its manager when that manager offers it; until then they do nothing and the upgrades read 1.
-void PlayWoodImpact(const Vector3& position, float pitch) {}
+// What the chisel asks of managers that do not take these requests yet: the score multiplier display, the run
+// statistics and the upgrade multipliers. Each is one call here, to be pointed at its manager when that manager
+// offers it; until then they do nothing and the upgrades read 1.
+void PlayWoodImpact(const Vector3& position, float pitch) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(Sounds::WOOD_IMPACT_LIGHT, position, 1.0f, pitch);
+}
 void AddToMultiplier() {}
 void ResetMultiplier() {}
 void CountRollCreated() {}
 void SetLargestRoll(int lenght) {}
 void SetFeverUsed() {}
-void StartSlowMotion(float factor, float duration) {}
+void StartSlowMotion(float factor, float duration) {
+    if (TimeManager* time = TimeManager::Instance()) time->StartSlowMotion(factor, duration);
+}
 float SpiralSizeMultiplier() { return 1.0f; }
 float SpiralThrowSpeedMultiplier() { return 1.0f; }
 
@@ -685,6 +692,8 @@ void ChiselScript::BreakSpiral() {
 
     if (LevelModeIs<LmBonus>() && !ImproveDiggingParticleABtest) {
         const int coins = engine::Math::RoundToInt(spiral->GetTotalLenght() * 0.25f);
+        if (FxManager* fx = FxManager::Instance())
+            fx->CreateCoinGenerator(GetTransform().Position() + Vector3(0.0f, 2.0f, 0.0f), coins);
         if (GameScript* game = GameScript::Instance()) game->SetCredits(game->Credits() + coins);
     }
 

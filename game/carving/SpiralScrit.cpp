@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -14,6 +15,9 @@
 #include "game/carving/Section.h"
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
+#include "game/core/Effects/FxManager.h"
+#include "game/core/Effects/PooledFx.h"
+#include "game/core/Effects/SoundManager.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/Objective.h"
@@ -35,6 +39,10 @@ constexpr size_t c_FirstSectionVertices = 2 * SpiralMesh::c_CapVertexCount + Spi
 // The shaving-size upgrade's multiplier. The upgrade tracks do not give their multipliers yet; every track then
 // reads 1.
 float SpiralSizeMultiplier() { return 1.0f; }
+
+void PlaySoundAt(Sounds sound, const engine::Vector3& position, float volume, float pitch) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(sound, position, volume, pitch);
+}
 
 }  // namespace
 
@@ -229,8 +237,8 @@ void SpiralScrit::Throw(const engine::Vector3& velocityChange, const engine::Vec
     body->AddTorque(angularVelocityChange, engine::ForceMode::VelocityChange);
 }
 
-void SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
-    if (&_SpiralA == &_SpiralB || _SpiralA.IsDestroyed() || _SpiralB.IsDestroyed()) return;
+SpiralScrit* SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
+    if (&_SpiralA == &_SpiralB || _SpiralA.IsDestroyed() || _SpiralB.IsDestroyed()) return nullptr;
     // The longer shaving absorbs the other. A tie goes to the one created first: a rule on length alone would
     // have both remove themselves.
     const float lengthA = _SpiralA.GetTotalLenght();
@@ -240,6 +248,9 @@ void SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
     SpiralScrit& absorbed = aSurvives ? _SpiralB : _SpiralA;
 
     engine::Transform& t = survivor.GetTransform();
+    if (FxManager* fx = FxManager::Instance())
+        if (engine::Object* puff = fx->CreateSpiralCollisionFX(t.Position()))
+            if (Fx* effect = puff->GetComponent<Fx>()) effect->Play();
     t.SetLocalScale(t.LocalScale() * c_MergeScale);
     t.SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     engine::Vector3 position = t.Position();
@@ -256,6 +267,7 @@ void SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
     survivor.m_NbMerge = std::max(survivor.m_NbMerge, absorbed.m_NbMerge) + 1;
 
     survivor.GetWorld().Destroy(&absorbed.GetObject());
+    return &survivor;
 }
 
 SpiralColliderTemp* SpiralScrit::CreateTemporaryCollider() {
@@ -275,9 +287,19 @@ void SpiralScrit::OnTriggerEnter(engine::Collider& other) {
 
 void SpiralScrit::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.OtherObject) return;
+    const engine::Vector3 contact =
+        collision.Contacts.empty() ? GetTransform().Position() : collision.Contacts.front().Point;
     if (collision.OtherLayer == c_BigThrownLayer && m_MergeActive) {
-        if (SpiralScrit* other = collision.OtherObject->GetComponent<SpiralScrit>()) MergeSpirals(*this, *other);
+        if (SpiralScrit* other = collision.OtherObject->GetComponent<SpiralScrit>())
+            if (const SpiralScrit* survivor = MergeSpirals(*this, *other))
+                PlaySoundAt(Sounds::SPIRAL_MERGE, contact, 5.0f,
+                            1.2f + engine::Math::Clamp01(static_cast<float>(survivor->NbMerge()) / 10.0f));
         return;
     }
-    // Boxes that bounce a shaving and the impact sound on the wood join with the boxes and the sound manager.
+    // Boxes that bounce a shaving join with the boxes.
+    const engine::Transform* parent = collision.OtherObject->GetTransform().Parent();
+    if (parent && parent->GetObject().GetComponent<::Section>()) {
+        const float impact = engine::Math::InverseLerp(0.0f, 20.0f, glm::length(collision.RelativeVelocity));
+        PlaySoundAt(Sounds::WOOD_IMPACT_LIGHT, contact, 0.5f * impact, 1.2f + engine::Random::Range(-0.2f, 0.2f));
+    }
 }

@@ -121,8 +121,9 @@ public:
 
     // `_SpiralA` received the contact with `_SpiralB`. The longer shaving survives, swells and flies on; the
     // shorter one is destroyed. Of two equally long shavings the one created first survives, so a tie never
-    // loses both. The whole merge happens in whichever contact callback comes first.
-    static void MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB);
+    // loses both. The whole merge happens in whichever contact callback comes first, with a puff at the
+    // survivor. Returns the survivor; none when nothing merged (the same shaving, or one already gone).
+    static SpiralScrit* MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB);
 
     // A trigger capsule on a new object "SpiralColliderHolder_Temp" that follows this shaving.
     SpiralColliderTemp* CreateTemporaryCollider();

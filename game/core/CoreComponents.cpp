@@ -1,8 +1,17 @@
 #include "game/core/CoreComponents.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/core/Camera/HorizontalFieldOfViewScript.h"
+#include "game/core/Effects/ColorTheme.h"
+#include "game/core/Effects/FxManager.h"
+#include "game/core/Effects/PooledFx.h"
+#include "game/core/Effects/SoundManager.h"
+#include "game/core/Effects/ThemeManagerScript.h"
+#include "game/core/Effects/TimeManager.h"
 #include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/FlowDebugKeys.h"
 #include "game/core/Flow/GameScript.h"
@@ -37,6 +46,7 @@
 #include "game/core/Motion/TextureAutoScroller.h"
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/foundation/FoundationComponents.h"
 
 void RegisterGameCoreComponents() {
     using engine::ComponentRegistry;
@@ -49,6 +59,20 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<ScoreManager>("ScoreManager");
     ComponentRegistry::Register<MultiplicatorScript>("MultiplicatorScript");
     ComponentRegistry::Register<FlowDebugKeys>("FlowDebugKeys");
+
+    // Sounds, effects, slow motion and themes: the sound manager's clips need the engine's sound kind, and the
+    // effects' pools are the packages' pool manager, which the scene holds.
+    if (!engine::Resources::IsRegistered<engine::AudioClip>()) engine::RegisterAudioComponents();
+    OstrelPackages::Tech::RegisterFoundationComponents();
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<FxManager>("FxManager");
+    ComponentRegistry::Register<Brick>("Brick");
+    ComponentRegistry::Register<CoinExplosion>("CoinExplosion");
+    ComponentRegistry::Register<WreckCollectExplosion>("WreckCollectExplosion");
+    ComponentRegistry::Register<Fx>("Fx");
+    ComponentRegistry::Register<TimeManager>("TimeManager");
+    ComponentRegistry::Register<ColorTheme>("ColorTheme");
+    ComponentRegistry::Register<ThemeManagerScript>("ThemeManagerScript");
 
     // Camera and input.
     ComponentRegistry::Register<CameraScript>("CameraScript");

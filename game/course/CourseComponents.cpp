@@ -6,6 +6,7 @@
 #include "game/course/CourseContentCheck.h"
 #include "game/course/EndOfTheRoadScript.h"
 #include "game/course/FinishLineScript.h"
+#include "game/course/MagnetCollectable.h"
 #include "game/course/PathElementScript.h"
 
 void RegisterCourseComponents() {
@@ -14,5 +15,6 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
+    ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
     engine::Template::AddLoadCheck(&CheckCourseTemplate);
 }
