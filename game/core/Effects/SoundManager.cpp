@@ -9,7 +9,7 @@
 #include "engine/storage/Settings.h"
 #include "game/core/Flow/GameScript.h"
 
-void SoundManager::Awake() {
+void SoundManager::AwakeSpecific() {
     m_Players.reserve(c_Players);
     for (int i = 0; i < c_Players; ++i) MakePlayer();
 }

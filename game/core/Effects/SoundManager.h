@@ -61,7 +61,7 @@ public:
     }
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void Update() override;
 
 private:

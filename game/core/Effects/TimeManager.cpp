@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-void TimeManager::Awake() { initFixedDeltaTime = engine::Time::FixedDeltaTime(); }
+void TimeManager::AwakeSpecific() { initFixedDeltaTime = engine::Time::FixedDeltaTime(); }
 
 void TimeManager::Init() {
     initFixedDeltaTime = engine::Time::FixedDeltaTime();

@@ -35,7 +35,7 @@ public:
     void SetTimeScale(float newTimeScale);
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void Update() override;
     // Full speed again for whatever comes after this manager (a reloaded scene starts unslowed).
     void OnDestroySpecific() override;
