@@ -36,6 +36,8 @@
 #include "game/core/Motion/TextureAutoScroller.h"
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/core/StartUp/LoadingScene.h"
+#include "game/core/StartUp/StartUpGuards.h"
 
 void RegisterGameCoreComponents() {
     using engine::ComponentRegistry;
@@ -48,6 +50,14 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<ScoreManager>("ScoreManager");
     ComponentRegistry::Register<MultiplicatorScript>("MultiplicatorScript");
     ComponentRegistry::Register<FlowDebugKeys>("FlowDebugKeys");
+
+    // Start-up across the scenes.
+    ComponentRegistry::Register<LoadingScene>("LoadingScene");
+    ComponentRegistry::Register<LoadingCustomSlider>("LoadingCustomSlider");
+    ComponentRegistry::Register<LoadLoadingScreen>("LoadLoadingScreen");
+    ComponentRegistry::Register<ForcePreload>("ForcePreload");
+    ComponentRegistry::Register<Preload>("Preload");
+    ComponentRegistry::Register<FPSscript>("FPSscript");
 
     // Camera and input.
     ComponentRegistry::Register<CameraScript>("CameraScript");
