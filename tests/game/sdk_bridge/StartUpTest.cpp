@@ -194,11 +194,12 @@ TEST_F(StartUpTest, AColdStartInMainForcesPreloadOnceAndTheGuardsStayQuiet) {
 TEST_F(StartUpTest, AfterStartUpTheGuardsRemoveThemselvesAndTheSceneStays) {
     LoadingScene::loaded = true;
     engine::LogCapture log;
-    engine::Object& guard = World.CreateObject("Loading guard");
-    guard.AddComponent<LoadLoadingScreen>();
+    engine::Object& object = World.CreateObject("Loading guard");
+    object.AddComponent<LoadLoadingScreen>();
+    const engine::Handle<engine::Object> guard(&object);
     World.CreateObject("Force guard").AddComponent<ForcePreload>();
     Step(3);
-    EXPECT_TRUE(guard.IsDestroyed());
+    EXPECT_EQ(guard.Get(), nullptr);
     EXPECT_TRUE(Loaded.empty());
     EXPECT_FALSE(ForcePreload::isForced);
     EXPECT_FALSE(log.Contains("Force Preload"));
