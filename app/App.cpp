@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"
@@ -29,7 +30,7 @@
 #include "engine/ui/UiRenderAdapter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/FoundationComponents.h"
-#include "game/foundation/FoundationRoot.h"
+#include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/carving/CarvingComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/course/AutoplayScript.h"
@@ -48,7 +49,6 @@
 namespace app {
 namespace {
 
-constexpr double c_TargetFrameRate = 60.0;
 constexpr std::string_view c_LogFileName = "shavings.log";
 
 bool HasDisplay() {
@@ -90,7 +90,7 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
-std::vector<std::string> App::BuildList() { return {"Main", "Sample"}; }
+std::vector<std::string> App::BuildList() { return {"Loading", "Preload", "Main", "Sample"}; }
 
 int App::Main(int argc, const char* const* argv) {
     AppOptions options;
@@ -112,8 +112,10 @@ int App::Run(const AppOptions& options) {
             RunFrames();
         }
     }
+    // A step of start-up that cannot go on (a missing scene, a data layer that never gets ready) quits with 1.
+    const int exitCode = m_World ? m_World->ExitCode() : 0;
     ShutDown();
-    return started ? 0 : 1;
+    return started ? exitCode : 1;
 }
 
 bool App::StartUp() {
@@ -175,8 +177,8 @@ bool App::StartUp() {
     m_UiDrawing = std::make_unique<UiRenderAdapter>(*m_Ui, *m_Renderer);
     if (!m_Options.Screenshot.empty()) m_Renderer->RequestScreenshot(m_Options.Screenshot, m_Options.ScreenshotFrame);
     InstallSceneLoader(*m_World);
-    // The publisher's structure lives for the whole run, across scene loads.
-    OstrelPackages::Tech::CreateFoundationRoot(*m_World);
+    // The publisher's structure root is in "Preload"; its preferences follow the focus from the first scene on.
+    OstrelPackages::Tech::BinaryPrefs::RunOnStart(*m_World);
     if (m_Options.PhysicsDebug) {
         Object& view = m_World->CreateObject("Physics debug view");
         view.AddComponent<PhysicsDebugView>();
@@ -213,7 +215,6 @@ std::unique_ptr<IFrameHost> App::CreateHost() {
 void App::RunFrames() {
     using Clock = std::chrono::steady_clock;
     const bool fixedStep = m_Options.FixedDt > 0.0f;
-    const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / c_TargetFrameRate));
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point nextFrame = start;
@@ -245,7 +246,8 @@ void App::RunFrames() {
             if (elapsed >= m_Options.Seconds) break;
         }
         if (!fixedStep) {
-            nextFrame += frameTime;
+            nextFrame += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / engine::FramePacing::TargetFrameRate()));
             const Clock::time_point now = Clock::now();
             if (nextFrame > now)
                 std::this_thread::sleep_until(nextFrame);

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/Window.h"
 
 namespace app {
@@ -23,7 +24,14 @@ void WindowHost::Attach(engine::World& world) {
 
 void WindowHost::PollEvents(engine::World&) { m_Window->PumpEvents(&engine::Input::Sink()); }
 
-void WindowHost::Present() { m_Window->SwapBuffers(); }
+void WindowHost::Present() {
+    m_Window->SwapBuffers();
+    // The game may change vsync at any frame; it is set once for each change.
+    if (const int vsync = engine::FramePacing::VSyncCount(); vsync >= 0 && vsync != m_AppliedVSync) {
+        m_AppliedVSync = vsync;
+        m_Window->SetVsync(vsync > 0);
+    }
+}
 
 bool WindowHost::ShouldQuit() const { return m_Window->ShouldQuit(); }
 

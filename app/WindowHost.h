@@ -34,6 +34,7 @@ private:
     std::unique_ptr<engine::Window> m_Window;
     engine::Connection m_Focus;
     engine::Connection m_Pause;
+    int m_AppliedVSync = -1;
 };
 
 }  // namespace app

@@ -32,6 +32,7 @@
 #include "game/course/PhysicsLayers.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
+#include "game/sdk_bridge/OstrelVeyraRoot.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 
 #include <cstdio>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         Input::Install(world);
         InstallSceneLoader(world);
         world.Scenes().SetBuildList({"Main"});
+        // "Main" on its own, with the SDK's root start-up would have left.
+        world.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
         // There is no victory screen yet: a won level goes straight on to the next one.
         world.AddHook(FramePhase::EndOfFrame, [] {
             if (GameStateManager::Current() == GameState::WIN)

@@ -71,8 +71,13 @@ public:
     void SendPause(bool paused);
     void SendQuit();
     void Shutdown();
-    void RequestQuit() { m_QuitRequested = true; }
+    // A non-zero exit code marks the run as failed; the first one given is kept.
+    void RequestQuit(int exitCode = 0) {
+        m_QuitRequested = true;
+        if (m_ExitCode == 0) m_ExitCode = exitCode;
+    }
     bool QuitRequested() const { return m_QuitRequested; }
+    int ExitCode() const { return m_ExitCode; }
 
     HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(HookId id);
@@ -153,6 +158,7 @@ private:
     double m_FixedAccumulator = 0.0;
     int m_BuildDepth = 0;
     bool m_QuitRequested = false;
+    int m_ExitCode = 0;
     bool m_ShutDown = false;
     World* m_Previous = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "game/course/PathElementScript.h"
 #include "game/course/PathScript.h"
 #include "game/progression/IncrementalManager.h"
+#include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
 #include <algorithm>
@@ -45,10 +46,19 @@ float AtLeast(float value, float minimum, const char* name) {
     return minimum;
 }
 
-// The remote record is not read yet: the chisel runs on its defaults.
+// The remote record in force, corrected once for each change of its values (read every frame).
 const ChiselScript::Tuning& CurrentTuning() {
-    static const ChiselScript::Tuning tuning = ChiselScript::ValidTuning({});
-    return tuning;
+    static ChiselScript::Tuning s_Raw;
+    static ChiselScript::Tuning s_Valid = ChiselScript::ValidTuning(s_Raw);
+    const GeneralConfig& general = ABTestLoader::General();
+    const ChiselScript::Tuning raw{general.ChiselAcceleration, general.ChiselSpeedMin, general.ChiselSpeedMax,
+                                   general.FeverTriggerLength, general.FeverTriggerDelay};
+    if (raw.Acceleration != s_Raw.Acceleration || raw.SpeedMin != s_Raw.SpeedMin || raw.SpeedMax != s_Raw.SpeedMax ||
+        raw.FeverTriggerLength != s_Raw.FeverTriggerLength || raw.FeverTriggerDelay != s_Raw.FeverTriggerDelay) {
+        s_Raw = raw;
+        s_Valid = ChiselScript::ValidTuning(raw);
+    }
+    return s_Valid;
 }
 
 // What the chisel asks of managers that do not take these requests yet: the score multiplier display, the run

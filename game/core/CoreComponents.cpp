@@ -47,6 +47,8 @@
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/core/StartUp/LoadingScene.h"
+#include "game/core/StartUp/StartUpGuards.h"
 
 void RegisterGameCoreComponents() {
     using engine::ComponentRegistry;
@@ -73,6 +75,14 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<TimeManager>("TimeManager");
     ComponentRegistry::Register<ColorTheme>("ColorTheme");
     ComponentRegistry::Register<ThemeManagerScript>("ThemeManagerScript");
+
+    // Start-up across the scenes.
+    ComponentRegistry::Register<LoadingScene>("LoadingScene");
+    ComponentRegistry::Register<LoadingCustomSlider>("LoadingCustomSlider");
+    ComponentRegistry::Register<LoadLoadingScreen>("LoadLoadingScreen");
+    ComponentRegistry::Register<ForcePreload>("ForcePreload");
+    ComponentRegistry::Register<Preload>("Preload");
+    ComponentRegistry::Register<FPSscript>("FPSscript");
 
     // Camera and input.
     ComponentRegistry::Register<CameraScript>("CameraScript");

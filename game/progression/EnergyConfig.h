@@ -15,6 +15,11 @@ public:
     void AddEnergy() { SetCurrentEnergy(CurrentEnergy() + 1); }
     void RemoveEnergy() { SetCurrentEnergy(CurrentEnergy() - 1); }
 
+    // Called by the start-up loader once the record is loaded: the refill catch-up since the last session, and
+    // the listeners of the energy timers. Both come with the energy counters; until then there is nothing to do.
+    void CalculateCurrentBalance() {}
+    void SetupListeners() {}
+
     template <class V>
     void Visit(V& v) {
         v.Field("UseEnergy", UseEnergy);

@@ -3,4 +3,10 @@
 
 #include "engine/core/Component.h"
 
-class SkinHelper : public engine::Component {};
+#include <string>
+
+class SkinHelper : public engine::Component {
+public:
+    // The name of the skin in use; empty until the shop keeps the skins.
+    std::string GetCurrentSkin() const { return {}; }
+};

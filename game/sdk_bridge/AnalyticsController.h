@@ -23,8 +23,15 @@ public:
 
     // "main_view": the current energy, or -1 when energy is off.
     void MainView(int energyCount);
-    // The SDK's game-finished report.
+    // "shop_opened".
+    void ShopOpened(std::string_view location);
+    // The SDK's game-finished report, with the run's statistics, the skin in use and the background zone.
     void OnGameFinished(bool win, float score);
+    // "wof_summary".
+    void WOFSummary(std::string_view firstReward, std::string_view secondReward, std::string_view wheelType,
+                    std::string_view launchLocation);
+    // "skin_unlocked", paid in gold.
+    void SkinUnlocked(std::string_view name, double cost, std::string_view location);
     // "map_unlocked".
     void MapUnlocked(std::string_view name, double cost, std::string_view location);
     // "skin_used".

@@ -21,6 +21,7 @@
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/core/Score/TrackerManager.h"
+#include "game/core/StartUp/StartUpGuards.h"
 #include "game/course/BackgroundLoop.h"
 #include "game/course/BalanceScript.h"
 #include "game/course/FinishLineScript.h"
@@ -101,6 +102,12 @@ void GameScript::ConnectRewards(OstrelPackages::Tool::MissionManager& missions) 
 void GameScript::CheckStartUp() {
     engine::World& world = GetWorld();
     if (world.FindObject(OstrelVeyra::c_RootName)) return;
+    // A forced start-up is the one guard that acts; this scene is left, so it starts nothing.
+    ForcePreload::Act(world);
+    if (ForcePreload::Acted()) {
+        m_LeavingScene = true;
+        return;
+    }
     const engine::Scene* scene = GetObject().GetScene();
     if (scene && scene->BuildIndex == 0) {
         engine::Log::Error("No SDK root '{}' and this scene is the first of the build list: carrying on without "
@@ -110,6 +117,7 @@ void GameScript::CheckStartUp() {
     }
     engine::Log::Warning("No SDK root '{}': the game did not pass through start-up; loading the first scene",
                          OstrelVeyra::c_RootName);
+    m_LeavingScene = true;
     world.Scenes().LoadAsync(0);
 }
 
@@ -140,6 +148,8 @@ void GameScript::OnDestroySpecific() {
 }
 
 void GameScript::Start() {
+    // No game is counted or reported in a scene that start-up is about to replace.
+    if (m_LeavingScene) return;
     MainMenu();
     if (LevelIndex() == 1) {
         StartGame();

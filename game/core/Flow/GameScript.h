@@ -154,6 +154,8 @@ private:
     int m_Credits = -1;
     PersistedInt m_KeyCollected{c_KeyCollectedKey, 0};
     bool m_SessionStart = true;
+    // Start-up will replace this scene: nothing starts.
+    bool m_LeavingScene = false;
     bool _didRevive = false;
     // The book-keeping of a won level is done; cleared when the next level begins.
     bool m_WinBooked = false;

@@ -17,6 +17,7 @@
 #include "game/course/FinishLineScript.h"
 #include "game/progression/WOFManager.h"
 #include "game/sdk_bridge/ABTestLoader.h"
+#include "game/sdk_bridge/AdsWrapper.h"
 #include "game/sdk_bridge/AnalyticsController.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
@@ -31,9 +32,6 @@ engine::Transform* CameraRig() {
     engine::Transform* holder = camera ? camera->Parent() : nullptr;
     return holder ? holder->Parent() : nullptr;
 }
-
-// Whether an interstitial comes before the victory screen (the remote GeneralConfig switch, off by default).
-bool ShowBeforeCompleteScreen() { return false; }
 
 void ChangeGameplay(GameplayType type) {
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->ChangeGameplay(type);
@@ -273,12 +271,12 @@ void LevelManagerScript::OnFinishLine() {
 }
 
 void LevelManagerScript::WinAction() {
-    if (!ShowBeforeCompleteScreen()) {
+    if (!ABTestLoader::General().ShowBeforeCompleteScreen) {
         GameStateManager::Change(GameState::WIN);
         return;
     }
-    OstrelVeyra::ShowInterstitial([] { GameStateManager::Change(GameState::WIN); }, false,
-                                  AnalyticsController::BeforeGameCompleteScreen);
+    AdsWrapper::ShowInterstitial([] { GameStateManager::Change(GameState::WIN); }, false,
+                                 AnalyticsController::BeforeGameCompleteScreen, AdsWrapper::s_GlobalCondition);
 }
 
 void LevelManagerScript::ReceiveGameWin() {

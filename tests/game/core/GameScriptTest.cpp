@@ -18,7 +18,13 @@ protected:
     // Level number stored before the controller starts.
     void StoreLevel(int level) { Store().SetInt("Level", level); }
 
-    ABTestLoader& Loader() { return ABTestLoader::Instance() ? *ABTestLoader::Instance() : Make<ABTestLoader>("Loader"); }
+    // A loader whose records are loaded, as start-up leaves it; what a test sets in them then stays.
+    ABTestLoader& Loader() {
+        if (ABTestLoader* loader = ABTestLoader::Instance()) return *loader;
+        ABTestLoader& loader = Make<ABTestLoader>("Loader");
+        loader.LoadAllConfigs();
+        return loader;
+    }
 
     void UseEnergy(int current) {
         EnergyConfig& energy = Loader().energyConfig;

@@ -15,6 +15,8 @@
 #include "game/course/CourseComponents.h"
 #include "game/course/FinishLineScript.h"
 #include "game/course/PathElementScript.h"
+#include "game/sdk_bridge/ABTestLoader.h"
+#include "game/sdk_bridge/AdsWrapper.h"
 #include "tests/game/core/GameTestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -200,6 +202,56 @@ TEST_F(LevelManagerScriptTest, TheWinOfARunCountsOnce) {
     States->ChangeState(GameState::PLAY);
     Objective::NotifyWin.Raise();
     EXPECT_EQ(wins, 2);
+}
+
+
+// The interstitial before the victory screen goes through the gate: the remote switch, then the game's own
+// condition (no interstitial on the first three levels for one cohort), then the SDK with its pacing bypassed.
+struct WinGateCase {
+    const char* Name;
+    bool ShowBeforeCompleteScreen;
+    const char* Cohort;
+    int Level;
+    bool SdkAsked;
+};
+
+class WinGate : public LevelManagerScriptTest, public testing::WithParamInterface<WinGateCase> {};
+
+TEST_P(WinGate, TheInterstitialBeforeTheResults) {
+    const WinGateCase& c = GetParam();
+    Sdk->InterstitialAvailable = true;
+    Sdk->Cohort = c.Cohort;
+    ABTestLoader& loader = Make<ABTestLoader>("Loader");
+    loader.LoadAllConfigs();
+    loader.generalConfig.ShowBeforeCompleteScreen = c.ShowBeforeCompleteScreen;
+    Levels->SetCurrentLevelIndex(c.Level);
+    StartRun();
+    Objective::NotifyWin.Raise();
+    if (!c.SdkAsked) {
+        EXPECT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)") + Sdk->CountOf("ShowInterstitial"), 0);
+        EXPECT_EQ(States->CurrentState(), GameState::WIN);
+        return;
+    }
+    ASSERT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)"), 1);
+    EXPECT_EQ(Sdk->Calls().back().Argument, "before_results");
+    EXPECT_NE(States->CurrentState(), GameState::WIN) << "the victory waits for the ad";
+    ASSERT_TRUE(Sdk->CloseInterstitial());
+    EXPECT_EQ(States->CurrentState(), GameState::WIN);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinGate,
+                         testing::Values(WinGateCase{"On", true, "Control", 1, true},
+                                         WinGateCase{"Off", false, "Control", 1, false},
+                                         WinGateCase{"FirstLevelsCohortOnLevel3", true, "NoInterstitialOnFirstLevel", 3, false},
+                                         WinGateCase{"FirstLevelsCohortOnLevel4", true, "NoInterstitialOnFirstLevel", 4, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LevelManagerScriptTest, ARequestWithoutAConditionAlwaysReachesTheSdk) {
+    Sdk->Cohort = "NoInterstitialOnFirstLevel";
+    bool done = false;
+    AdsWrapper::ShowInterstitial([&] { done = true; }, false, "after_results");
+    EXPECT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)"), 1);
+    EXPECT_TRUE(done);  // nothing loaded: the SDK completes at once
 }
 
 }  // namespace

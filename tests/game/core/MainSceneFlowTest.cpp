@@ -41,8 +41,10 @@ protected:
         engine::RegisterPhysicsComponents();
         RegisterCarvingComponents();
         RegisterCourseComponents();
-        // The stand-in as shipped, with no video to revive by, so a loss is booked at once.
-        engine::DataFolder::Current()->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
+        // The stand-in as shipped, with no video to revive by, so a loss is booked at once, and no interstitial
+        // to wait for before the victory.
+        engine::DataFolder::Current()->Write("sdk-local.json",
+                                             R"({"RewardedVideo": {"Available": false}, "Interstitial": {"Available": false}})");
         OstrelVeyra::SetBackend(nullptr);
         engine::Input::Reset();
         engine::Input::Install(World);

@@ -1,0 +1,51 @@
+#include "game/core/StartUp/StartUpGuards.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/FramePacing.h"
+#include "game/core/StartUp/LoadingScene.h"
+#include "game/core/StartUp/StartUpSteps.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
+
+namespace {
+
+// Start-up has run (or is running) when the loading scene was met or the SDK's root is alive.
+bool StartUpRan(engine::World& world) { return LoadingScene::loaded || world.FindObject(OstrelVeyra::c_RootName); }
+
+}  // namespace
+
+void LoadLoadingScreen::Awake() {
+    engine::World& world = GetWorld();
+    if (LoadingScene::loaded) {
+        world.Destroy(&GetObject());
+        return;
+    }
+    if (ForcePreload::Acted()) return;
+    const std::vector<std::string>& list = world.Scenes().BuildList();
+    if (list.empty()) return;
+    engine::Log::Info("'{}' was started without start-up: loading '{}'", GetObject().Name(), list.front());
+    StartUp::LoadScene(world, list.front(), engine::LoadMode::Single, "the loading screen guard");
+}
+
+void ForcePreload::Act(engine::World& world) {
+    if (!isForced) return;
+    isForced = false;
+    if (StartUpRan(world)) return;
+    if (!StartUp::InBuildList(world, StartUp::c_PreloadScene)) {
+        engine::Log::Info("No scene '{}' in the build list: this scene runs without start-up", StartUp::c_PreloadScene);
+        return;
+    }
+    engine::Log::Info("Start from Main > Force Preload");
+    s_Acted = true;
+    StartUp::LoadScene(world, StartUp::c_PreloadScene, engine::LoadMode::Single, "Force Preload");
+}
+
+void ForcePreload::Awake() { Act(GetWorld()); }
+
+void FPSscript::Awake() {
+    engine::FramePacing::SetVSyncCount(0);
+    engine::FramePacing::SetTargetFrameRate(FPS);
+    // The on-screen frame-rate display belongs to the developer aids, which this build does not carry.
+    if (PrintFPS) engine::Log::Debug("FPSscript: no frame-rate display in this build");
+}
