@@ -30,6 +30,7 @@
 #include "engine/ui/UiRenderAdapter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/foundation/FoundationRoot.h"
 #include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/carving/CarvingComponents.h"
 #include "game/core/CoreComponents.h"

@@ -1,6 +1,8 @@
 #pragma once
-// Start-up of the publisher's packages. The app calls, once the data folder, the settings store and the
-// content folder are open, and after every package has registered its record classes and patches:
+// Start-up of the publisher's packages. In the game the root object is the "Preload" scene's (switched on by
+// the start-up loader) and the app only hooks the typed preferences to the world; a test without scenes calls,
+// once the data folder, the settings store and the content folder are open, and after every package has
+// registered its record classes and patches:
 //
 //     OstrelPackages::Tech::CreateFoundationRoot(world);
 //

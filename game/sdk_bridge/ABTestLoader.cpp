@@ -47,7 +47,7 @@ SecondFSTrigger& ABTestLoader::SecondFS() {
 
 // ---- Start-up ----
 
-void ABTestLoader::Awake() {
+void ABTestLoader::AwakeSpecific() {
     if (Instance() == this && !GetObject().Parent()) GetWorld().DontDestroyOnLoad(GetObject());
 }
 

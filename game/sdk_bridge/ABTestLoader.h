@@ -92,7 +92,7 @@ public:
     }
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void Start() override;
     void OnDestroySpecific() override;
 

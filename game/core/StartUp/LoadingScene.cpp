@@ -36,7 +36,7 @@ void LoadingCustomSlider::SetLoadingBarAt(float _Percent01) {
 
 // ---- LoadingScene ----
 
-void LoadingScene::Awake() {
+void LoadingScene::AwakeSpecific() {
     loaded = true;
     m_Slider = GetComponentInChildren<LoadingCustomSlider>(true);
     if (!m_Slider) engine::Log::Warning("The loading scene has no loading bar");

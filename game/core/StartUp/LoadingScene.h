@@ -61,7 +61,7 @@ public:
     void Load(std::string_view _SceneName, engine::LoadMode _LoadSceneMode);
 
 protected:
-    void Awake() override;
+    void AwakeSpecific() override;
     void Start() override;
     void Update() override;
 
