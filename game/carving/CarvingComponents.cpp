@@ -6,7 +6,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/carving/ChiselColliderScript.h"
+#include "game/carving/ChiselLivesManager.h"
 #include "game/carving/ChiselScript.h"
+#include "game/carving/CutParticlesScript.h"
 #include "game/carving/DugWaveScript.h"
 #include "game/carving/Extremity.h"
 #include "game/carving/GameplayManager.h"
@@ -14,6 +17,7 @@
 #include "game/carving/SectionStraight.h"
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
+#include "game/carving/SkinController.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/carving/WoodMeshScript.h"
 
@@ -29,4 +33,9 @@ void RegisterCarvingComponents() {
     ComponentRegistry::Register<WoodMeshScript>("WoodMeshScript");
     ComponentRegistry::Register<ChiselScript>("ChiselScript");
     ComponentRegistry::Register<GameplayManager>("GameplayManager");
+    ComponentRegistry::Register<ChiselColliderScript>("ChiselColliderScript");
+    ComponentRegistry::Register<ChiselLivesManager>("ChiselLivesManager");
+    ComponentRegistry::Register<CutParticlesScript>("CutParticlesScript");
+    ComponentRegistry::Register<SkinController>("SkinController");
+    ComponentRegistry::Register<Skin>("Skin");
 }

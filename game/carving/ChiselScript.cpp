@@ -8,7 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/carving/ChiselColliderScript.h"
+#include "game/carving/ChiselLivesManager.h"
+#include "game/carving/CutParticlesScript.h"
 #include "game/carving/GameplayManager.h"
+#include "game/carving/IBreakable.h"
 #include "game/carving/Section.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SpiralScrit.h"
@@ -19,6 +25,8 @@
 #include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/Objective.h"
+#include "game/core/Helpers/MyLib.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Input/ControllerManager.h"
 #include "game/core/Input/JoystickScript.h"
@@ -26,9 +34,12 @@
 #include "game/core/Levels/LevelMode.h"
 #include "game/core/Motion/Oscillation.h"
 #include "game/core/Score/MultiplicatorScript.h"
+#include "game/carving/SkinController.h"
 #include "game/course/PathElementScript.h"
+#include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
 #include "game/progression/IncrementalManager.h"
+#include "game/progression/WOFManager.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
@@ -159,6 +170,11 @@ void ChiselScript::Awake() {
     GameStateManager::OnGameStateChanged.Add<&ChiselScript::GameStateChanged>(this);
     OnSectionChanged.Add<&ChiselScript::ChangeChiselHeight>(this);
     m_ControllerManager = GetComponent<ControllerManager>();
+    m_FrontTrigger = GetComponentInChildren<ChiselColliderScript>(true);
+    if (ChiselColliderScript* front = m_FrontTrigger.Get())
+        front->OnFrontCollision.Add<&ChiselScript::OnFrontCollision>(this);
+    else
+        engine::Log::Warning("The chisel has no front trigger: it runs through obstacles");
 }
 
 void ChiselScript::Start() {
@@ -180,6 +196,8 @@ void ChiselScript::Start() {
 void ChiselScript::OnDestroy() {
     GameStateManager::OnGameStateChanged.Remove<&ChiselScript::GameStateChanged>(this);
     OnSectionChanged.Remove<&ChiselScript::ChangeChiselHeight>(this);
+    if (ChiselColliderScript* front = m_FrontTrigger.Get())
+        front->OnFrontCollision.Remove<&ChiselScript::OnFrontCollision>(this);
 }
 
 void ChiselScript::GameStateChanged(GameState state) {
@@ -586,9 +604,23 @@ void ChiselScript::CheckParticleStateChange() {
         StopCutParticles();
 }
 
-void ChiselScript::StartCutParticles() { m_CutParticlesPlaying = true; }
+static CutParticlesScript* ChipEmitters(const engine::Handle<engine::Object>& holder) {
+    engine::Object* object = holder.Get();
+    return object ? object->GetComponent<CutParticlesScript>() : nullptr;
+}
 
-void ChiselScript::StopCutParticles() { m_CutParticlesPlaying = false; }
+void ChiselScript::StartCutParticles() {
+    m_CutParticlesPlaying = true;
+    if (CutParticlesScript* chips = ChipEmitters(CutParticles)) {
+        const Section* section = CurrentSection.Get();
+        chips->PlayParticles(section ? section->Width : 1.0f);
+    }
+}
+
+void ChiselScript::StopCutParticles() {
+    m_CutParticlesPlaying = false;
+    if (CutParticlesScript* chips = ChipEmitters(CutParticles)) chips->StopParticles();
+}
 
 SpiralScrit* ChiselScript::CreateSpiral() {
     if (FinishMode() && IsCohort("SlowMotion"))
@@ -805,11 +837,92 @@ void ChiselScript::StopLoadingFever() {
     FeverStartHandle = {};
 }
 
-// ---- Look and life ---------------------------------------------------------------------------------------
+// ---- Collisions, look and life ---------------------------------------------------------------------------
 
-void ChiselScript::ShowChisel(float Delay) {}
+void ChiselScript::OnFrontCollision(engine::Collider& other) {
+    auto* object = other.GetObject().GetComponent<PathObjectScript>();
+    auto* breakable = dynamic_cast<IBreakable*>(object);
+    if (!breakable) return;
+    if (!CanBreak(*breakable)) {
+        if (CameraScript* camera = CameraScript::Instance()) camera->ShakeCamera(1.2f, 0.4f, 20.0f, 0.05f);
+        VibrationsScript::Vibrate(HapticTypes::Warning, 0.5f);
+        ChiselUp(0.5f, 0.05f);
+        SetSpeed(Speed - 1.0f);
+        if (!InvincibilityON()) {
+            if (WOFManager* wheel = WOFManager::Instance(); wheel && wheel->ShieldActivated()) {
+                breakable->Break(*this);
+                wheel->UseShield();
+                return;
+            }
+            // The obstacle's end is read before anything breaks: it is where a revive resumes.
+            const float endPos = object->EndPos();
+            BreakChisel(0.0f, 0.0f);
+            ChiselLivesManager* lives = ChiselLivesManager::Instance();
+            if (!lives || lives->LivesCount() == 0) {
+                Objective::NotifyLose.Raise(endPos);
+                return;
+            }
+            // Invincible from here on, so the obstacle breaks below.
+            lives->UseLife();
+        }
+    }
+    breakable->Break(*this);
+}
 
-void ChiselScript::HideChisel(float Delay, float SmoothTime) {}
+void ChiselScript::SetCollidersEnabled(bool enabled) {
+    if (engine::Object* body = Chisel.Get())
+        if (auto* collider = body->GetComponent<engine::Collider>()) collider->SetEnabled(enabled);
+    if (ChiselColliderScript* front = m_FrontTrigger.Get())
+        if (engine::Collider* collider = front->FrontCollider()) collider->SetEnabled(enabled);
+}
+
+void ChiselScript::ShowChisel(float Delay) { StartRoutine(ShowAfter(Delay)); }
+
+engine::Routine ChiselScript::ShowAfter(float Delay) {
+    co_await engine::WaitSeconds{Delay};
+    if (engine::Object* skin = SkinContainer.Get()) MyLib::ScaleObject(skin->GetTransform(), Vector3(1.0f), 0.25f, 0.0f);
+    SetCollidersEnabled(true);
+}
+
+void ChiselScript::HideChisel(float Delay, float SmoothTime) { StartRoutine(HideAfter(Delay, SmoothTime)); }
+
+engine::Routine ChiselScript::HideAfter(float Delay, float SmoothTime) {
+    co_await engine::WaitSeconds{Delay};
+    // The container is read now: after a spare took the broken chisel's place it is the spare's.
+    if (engine::Object* skin = SkinContainer.Get())
+        MyLib::ScaleObject(skin->GetTransform(), Vector3(0.0f), SmoothTime, 0.0f);
+    SetCollidersEnabled(false);
+    StopCutParticles();
+}
+
+void ChiselScript::BreakChisel(float Delay, float Force) {
+    if (Delay <= 0.0f)
+        BreakNow(Force);
+    else
+        StartRoutine(BreakAfter(Delay, Force));
+}
+
+engine::Routine ChiselScript::BreakAfter(float Delay, float Force) {
+    co_await engine::WaitSeconds{Delay};
+    BreakNow(Force);
+}
+
+void ChiselScript::BreakNow(float Force) {
+    BreakSpiral();
+    SkinController* skins = GetComponent<SkinController>();
+    Skin* skin = skins ? skins->ActiveSkin() : nullptr;
+    if (!skin) {
+        engine::Object* container = SkinContainer.Get();
+        skin = container ? container->GetComponentInChildren<Skin>(true) : nullptr;
+    }
+    if (skin) skin->BreakChisel(Force);
+    // The one sound of the break: the skin's shatter plays none.
+    if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlaySound(Sounds::CHISEL_DESTRUCTION, GetTransform().Position(), 1.0f, 1.0f);
+    if (skins) skins->RagdollHand();
+    HideChisel(0.0f, 0.0f);
+    ResetLocalPosition();
+}
 
 void ChiselScript::StartInvincibility(float _Duration) {
     InvincibilityStopTime = std::max(InvincibilityStopTime, static_cast<double>(engine::Time::GameTime()) + _Duration);
@@ -820,4 +933,15 @@ void ChiselScript::Revive(float pos) {
     const Vector3 position = root.Position();
     root.SetPosition(Vector3(position.x, position.y, pos + 1.0f));
     StopMoving = false;
+    if (SkinController* skins = GetComponent<SkinController>()) {
+        skins->InitDefaultSkin();
+        skins->RefreshSkin();
+    }
+}
+
+bool ChiselScript::IsOnFloor(const Vector3& position, uint32_t layerMask) const {
+    if (CurrentSection) return true;
+    engine::RaycastHit hit;
+    // Hoops (course props) do not count as floor; none exist yet, so any hit does.
+    return engine::PhysicsWorld::Of(GetWorld()).Raycast(position, Vector3(0.0f, -1.0f, 0.0f), hit, 10.0f, layerMask);
 }

@@ -22,10 +22,12 @@
 #include <string_view>
 
 namespace engine {
+class Collider;
 class Object;
 class Template;
 class Transform;
 }  // namespace engine
+class ChiselColliderScript;
 class ControllerManager;
 class PathElementScript;
 class PathScript;
@@ -199,13 +201,22 @@ public:
     void StopCutParticles();
     bool IsParticlesPlaying() const { return m_CutParticlesPlaying; }
 
-    // ---- Look and life (the full look, lives and collisions come with the chisel's collisions) ----
+    // ---- Collisions, look and life ----
+    // The front trigger ran into something: a course object the chisel cannot break shakes, lifts and slows
+    // it, then costs the shield, a spare chisel or the run (an invincible chisel breaks it all the same).
+    void OnFrontCollision(engine::Collider& other);
+    // Each takes effect after Delay seconds, at the earliest in the next frame; routines queued in one frame
+    // run in the order asked (a hide then a show leaves the chisel shown).
     void ShowChisel(float Delay);
     void HideChisel(float Delay, float SmoothTime);
+    // Shatters the look at Force and hides the chisel; at once when Delay <= 0.
+    void BreakChisel(float Delay, float Force);
+    // A section is under the chisel, or something (not a hoop) lies within 10 units below `position`.
+    bool IsOnFloor(const engine::Vector3& position, uint32_t layerMask) const;
     // Invincible until now + _Duration, or longer when already so.
     void StartInvincibility(float _Duration);
     void StopInvincibility() { InvincibilityStopTime = 0.0; }
-    // Puts the root back at course z = pos + 1 and lets it move again.
+    // Puts the root back at course z = pos + 1, lets it move again and gives it a fresh look.
     void Revive(float pos);
 
     template <class V>
@@ -260,10 +271,16 @@ private:
     engine::Object* MakeFeverEffect();
     void RetireFeverEffectAfter(engine::Object& effect, float seconds);
     engine::Routine RetireFeverEffect(engine::Handle<engine::Object> effect, uint32_t use, float seconds);
+    engine::Routine ShowAfter(float Delay);
+    engine::Routine HideAfter(float Delay, float SmoothTime);
+    engine::Routine BreakAfter(float Delay, float Force);
+    void BreakNow(float Force);
+    void SetCollidersEnabled(bool enabled);
 
     static inline engine::Handle<ChiselScript> s_CurrentChisel;
 
     ControllerManager* m_ControllerManager = nullptr;
+    engine::Handle<ChiselColliderScript> m_FrontTrigger;
     engine::RoutineHandle m_PendingSpeedLock;
     // The pending switch into the fever; cancelled by StopLoadingFever.
     engine::RoutineHandle FeverStartHandle;

@@ -18,6 +18,19 @@ public:
     void GetReward(WOFRewardTypes type, int value) { _activePowerUps.emplace_back(type, value); }
     int CoinMultiplier() const { return FirstValue(WOFRewardTypes::Coins); }
     int ScoreMultiplier() const { return FirstValue(WOFRewardTypes::ScoreMultiplier); }
+    // A shield absorbs one fatal hit of the chisel, whatever its value.
+    bool ShieldActivated() const {
+        for (const auto& [kind, value] : _activePowerUps)
+            if (kind == WOFRewardTypes::Shield) return true;
+        return false;
+    }
+    void UseShield() {
+        for (auto it = _activePowerUps.begin(); it != _activePowerUps.end(); ++it)
+            if (it->first == WOFRewardTypes::Shield) {
+                _activePowerUps.erase(it);
+                return;
+            }
+    }
 
     template <class V>
     void Visit(V& v) {

@@ -112,26 +112,29 @@ protected:
         return Path->AddPathElement(element, nullptr, static_cast<ComingFrom>(-1), 0.0f, 0.0f, 0.0f, 0.0f);
     }
 
+    // The plain chisel: a root with its controls, a body and an empty look.
+    static nlohmann::json ChiselJson() {
+        return {{"name", "Chisel"},
+                {"layer", 10},
+                {"components",
+                 {{{"type", "ControllerManager"}},
+                  {{"type", "ChiselScript"},
+                   {"Chisel", {{"ref", "Body"}}},
+                   {"SkinContainer", {{"ref", "Body/Visual"}}},
+                   {"SpiralRef", "Templates/Test/Spiral"},
+                   {"DefaultHeight", 0.6}}}},
+                {"children",
+                 {{{"name", "Body"}, {"transform", {{"position", {0, 0.6, 0}}}}, {"children", {{{"name", "Visual"}}}}}}}};
+    }
+
     // The chisel at course z `z`, its body lifted, started (its first frame ran, standing still).
-    ChiselScript& MakeChisel(float z) {
-        nlohmann::json chisel{
-            {"name", "Chisel"},
-            {"layer", 10},
-            {"components",
-             {{{"type", "ControllerManager"}},
-              {{"type", "ChiselScript"},
-               {"Chisel", {{"ref", "Body"}}},
-               {"SkinContainer", {{"ref", "Body/Visual"}}},
-               {"SpiralRef", "Templates/Test/Spiral"},
-               {"DefaultHeight", 0.6}}}},
-            {"children",
-             {{{"name", "Body"}, {"transform", {{"position", {0, 0.6, 0}}}}, {"children", {{{"name", "Visual"}}}}}}}};
+    ChiselScript& MakeChisel(float z, const nlohmann::json& chisel = ChiselJson(), float dt = c_Dt) {
         auto made = engine::Template::Parse(chisel, "Templates/Test/Chisel.json");
         engine::Object* root = engine::Instantiate(made, Vector3(0.0f, 0.0f, z), engine::Quaternion(1, 0, 0, 0));
         Chisel = root->GetComponent<ChiselScript>();
         // Its first frame (Start lifts it) without moving on.
         Chisel->StopMoving = true;
-        Step();
+        Step(1, dt);
         Chisel->StopMoving = false;
         return *Chisel;
     }
@@ -160,12 +163,19 @@ protected:
     PathScript* Path = nullptr;
     ChiselScript* Chisel = nullptr;
 
-private:
+protected:
+    // Written after construction, a template is found once the content is opened again (ReopenContent).
     void Write(const std::string& file, const nlohmann::json& json) {
         const std::filesystem::path path = m_Content.Path() / file;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << json.dump(2);
     }
+    void ReopenContent() {
+        engine::Resources::Close();
+        engine::Resources::Open(m_Content.Path());
+    }
+
+private:
 
     testing_support::TempDir m_Content;
 };
