@@ -35,6 +35,7 @@
 #include "game/core/Motion/Oscillation.h"
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/carving/SkinController.h"
+#include "game/core/Score/TrackerManager.h"
 #include "game/course/PathElementScript.h"
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
@@ -72,17 +73,26 @@ const ChiselScript::Tuning& CurrentTuning() {
     return s_Valid;
 }
 
-// What the chisel asks of managers that do not take these requests yet: the score multiplier display, the run
-// statistics and the upgrade multipliers. Each is one call here, to be pointed at its manager when that manager
-// offers it; until then they do nothing and the upgrades read 1.
+// What the chisel asks of the score multiplier display, the run statistics and the upgrade multipliers; the
+// upgrades do not give theirs yet and read 1.
 void PlayWoodImpact(const Vector3& position, float pitch) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(Sounds::WOOD_IMPACT_LIGHT, position, 1.0f, pitch);
 }
-void AddToMultiplier() {}
-void ResetMultiplier() {}
-void CountRollCreated() {}
-void SetLargestRoll(int lenght) {}
-void SetFeverUsed() {}
+void AddToMultiplier() {
+    if (MultiplicatorScript* multiplier = MultiplicatorScript::Instance()) multiplier->AddToMultiplicator(1);
+}
+void ResetMultiplier() {
+    if (MultiplicatorScript* multiplier = MultiplicatorScript::Instance()) multiplier->ResetMultiplicator();
+}
+void CountRollCreated() {
+    if (RunData* run = TrackerManager::Run()) ++run->NbRollsCreated;
+}
+void SetLargestRoll(int lenght) {
+    if (TrackerManager* tracker = TrackerManager::Instance()) tracker->SetLargestRoll(lenght);
+}
+void SetFeverUsed() {
+    if (RunData* run = TrackerManager::Run()) run->FeverUsed = true;
+}
 void StartSlowMotion(float factor, float duration) {
     if (TimeManager* time = TimeManager::Instance()) time->StartSlowMotion(factor, duration);
 }

@@ -22,6 +22,7 @@
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/Objective.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/course/LootBoxes/IBox.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
 #include <cmath>
@@ -296,7 +297,17 @@ void SpiralScrit::OnCollisionEnter(const engine::Collision& collision) {
                             1.2f + engine::Math::Clamp01(static_cast<float>(survivor->NbMerge()) / 10.0f));
         return;
     }
-    // Boxes that bounce a shaving join with the boxes.
+    if (IBox* box = collision.OtherObject->GetComponent<IBox>(); box && box->Animable()) {
+        // The box sends the shaving back up the way it came, keeping its course and its pace forward.
+        if (engine::RigidBody* body = SpiralRB.Get()) {
+            const engine::Vector3 velocity = body->Velocity();
+            body->SetVelocity({velocity.x, collision.RelativeVelocity.y, velocity.z});
+        }
+        if (box->Openable())
+            box->PlayOpenable();
+        else
+            box->PlayUnopenable();
+    }
     const engine::Transform* parent = collision.OtherObject->GetTransform().Parent();
     if (parent && parent->GetObject().GetComponent<::Section>()) {
         const float impact = engine::Math::InverseLerp(0.0f, 20.0f, glm::length(collision.RelativeVelocity));

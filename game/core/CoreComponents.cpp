@@ -45,7 +45,10 @@
 #include "game/core/Motion/SquareLineScript.h"
 #include "game/core/Motion/TextureAutoScroller.h"
 #include "game/core/Score/MultiplicatorScript.h"
+#include "game/core/Score/ITextDisplayable.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/core/Score/TextDisplayManager.h"
+#include "game/core/Score/TrackerManager.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/core/StartUp/LoadingScene.h"
 #include "game/core/StartUp/StartUpGuards.h"
@@ -60,6 +63,10 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<LevelManagerScript>("LevelManagerScript");
     ComponentRegistry::Register<ScoreManager>("ScoreManager");
     ComponentRegistry::Register<MultiplicatorScript>("MultiplicatorScript");
+    ComponentRegistry::Register<TrackerManager>("TrackerManager");
+    ComponentRegistry::Register<TextDisplayManager>("TextDisplayManager");
+    ComponentRegistry::Register<FloatingText>("FloatingText");
+    ComponentRegistry::Register<TextPlaceHolder>("TextPlaceHolder");
     ComponentRegistry::Register<FlowDebugKeys>("FlowDebugKeys");
 
     // Sounds, effects, slow motion and themes: the sound manager's clips need the engine's sound kind, and the

@@ -311,6 +311,7 @@ void GameScript::GameWon() {
     const int level = LevelIndex();
     if (auto* analytics = AnalyticsController::Instance())
         analytics->OnGameFinished(true, static_cast<float>(ScoreManager::Current()));
+    TrackerManager::LogRun();
     SendLevelEvent({{"levelFinished", level}, {"victory", 1}});
 
     LevelManagerScript* levels = LevelManagerScript::Instance();
@@ -336,6 +337,7 @@ void GameScript::RealGameOver() {
     m_LossBooked = true;
     const int score = ScoreManager::Current();
     if (auto* analytics = AnalyticsController::Instance()) analytics->OnGameFinished(false, static_cast<float>(score));
+    TrackerManager::LogRun();
     SendLevelEvent({{"levelFinished", LevelIndex()}, {"victory", 0}});
     if (ScoreManager* scores = ScoreManager::Instance(); scores && score > scores->BestScore())
         scores->SetBestScore(score);

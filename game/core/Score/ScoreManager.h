@@ -2,8 +2,11 @@
 // The score of the current run and the best score ("BestScore" in the settings store).
 
 #include "engine/core/Event.h"
+#include "engine/core/Types.h"
 #include "game/core/Flow/PersistedInt.h"
 #include "game/core/Flow/SingletonMB.h"
+
+class Breaker;
 
 class ScoreManager : public SingletonMB<ScoreManager> {
 public:
@@ -23,6 +26,20 @@ public:
 
     // The score of the scene's manager; 0 without one.
     static int Current();
+
+    // Points for a broken object, shown as a floating text where the object shows its texts; nothing when
+    // the invincible chisel broke it.
+    void ScoreBreak(Breaker& breaker, engine::Component& broken);
+
+    static constexpr int c_BreakPointsPerLevel = 100;
+    static constexpr float c_BreakTextSize = 10.0f;
+
+    template <class V>
+    void Visit(V&) {}
+
+protected:
+    void AwakeSpecific() override;
+    void OnDestroySpecific() override;
 
 private:
     PersistedInt m_BestScore{c_BestScoreKey, 0};

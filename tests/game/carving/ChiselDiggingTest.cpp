@@ -7,6 +7,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/carving/SpiralMesh.h"
+#include "game/core/Score/MultiplicatorScript.h"
+#include "game/core/Score/TrackerManager.h"
 
 namespace chisel_testing {
 namespace {
@@ -54,6 +56,26 @@ TEST_F(ChiselDiggingTest, AShavingGrowsWhileHeldCountsTheDugLengthAndIsThrownWhe
     EXPECT_FALSE(engine::IsNone(shaving));
     Step(60);
     EXPECT_TRUE(Shavings().empty());
+}
+
+TEST_F(ChiselDiggingTest, ARollingShavingRaisesTheMultiplierAndFillsTheRunUntilItIsThrown) {
+    auto& tracker = World.CreateObject("TrackerManager").AddComponent<TrackerManager>();
+    auto& multiplier = World.CreateObject("Multiplicator").AddComponent<MultiplicatorScript>();
+    MakeChisel(1.0f);
+    StepHeld(45);
+    const SpiralScrit* shaving = Chisel->CurrentSpiral.Get();
+    ASSERT_NE(shaving, nullptr);
+    const int steps = static_cast<int>(shaving->GetTotalLenght() / Chisel->IncreaseLenghtMultiplicator);
+    EXPECT_GE(multiplier.GetMultiplicator(), steps);  // one step each time the stretch passes the threshold
+    EXPECT_GT(multiplier.GetMultiplicator(), 1);
+    EXPECT_EQ(tracker.CurrentRunData.NbRollsCreated, 1);
+    EXPECT_EQ(tracker.CurrentRunData.LargestRoll, static_cast<int>(shaving->GetTotalLenght()));
+
+    Chisel->RequestMoveUp();
+    EXPECT_EQ(multiplier.GetMultiplicator(), 1);
+    StepHeld(20);  // a second, shorter shaving keeps the longest
+    EXPECT_EQ(tracker.CurrentRunData.NbRollsCreated, 2);
+    EXPECT_GE(tracker.CurrentRunData.LargestRoll, 5);
 }
 
 TEST_F(ChiselDiggingTest, ASmallShavingIsThrownOnLayerEightAndLivesFiveSeconds) {

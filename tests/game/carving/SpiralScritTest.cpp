@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -15,6 +16,7 @@
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/Objective.h"
+#include "game/course/LootBoxes/IBox.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +326,58 @@ TEST_F(SpiralWinTest, LastShavingOfTheFinishStretchWinsWhenItDisappears) {
     World.Destroy(&last.GetObject());
     Step();
     EXPECT_EQ(Wins, 1);
+}
+
+// A box of a row as the shaving sees it: what it was asked to play.
+class BoxStandIn : public engine::Component, public IBox {
+public:
+    bool IsOpenable = false, IsAnimable = false;
+    int Opened = 0, Shaken = 0;
+    bool Openable() const override { return IsOpenable; }
+    void SetOpenable(bool value) override { IsOpenable = value; }
+    bool Animable() const override { return IsAnimable; }
+    void SetAnimable(bool value) override { IsAnimable = value; }
+    bool Jackpot() const override { return false; }
+    void SetJackpot(bool) override {}
+    bool Deadly() const override { return false; }
+    void SetDeadly(bool) override {}
+    float Depth() const override { return 1.0f; }
+    void SetDepth(float) override {}
+    engine::Transform& BoxTransform() override { return GetTransform(); }
+    Vector3 StartPosition() const override { return Vector3(0.0f); }
+    Vector3 EndPosition() const override { return Vector3(0.0f); }
+    void PlayOpenable() override { ++Opened; }
+    void PlayUnopenable() override { ++Shaken; }
+    void SetVisible(float, float) override {}
+    void SetInvisible() override {}
+    void LockBox() override { IsOpenable = IsAnimable = false; }
+};
+
+TEST_F(SpiralScritTest, ABoxBouncesTheShavingBackUpAndOpensOnlyWhenOpenable) {
+    struct Case {
+        bool Openable, Animable;
+        int Opened, Shaken;
+        float VelocityY;
+    } const cases[] = {{true, true, 1, 0, 8.0f}, {false, true, 0, 1, 8.0f}, {true, false, 0, 0, -8.0f}};
+    for (const Case& c : cases) {
+        SpiralScrit& spiral = MakeShaving();
+        spiral.AddToSpiral(0.3f, 1.0f, 0.2f);
+        spiral.Throw({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+        spiral.SpiralRB->SetVelocity({0.5f, -8.0f, 12.0f});
+        auto& box = World.CreateObject("Box").AddComponent<BoxStandIn>();
+        box.IsOpenable = c.Openable;
+        box.IsAnimable = c.Animable;
+
+        engine::Collision hit;
+        hit.OtherObject = &box.GetObject();
+        hit.RelativeVelocity = {-0.5f, 8.0f, -12.0f};  // falling onto a box at rest
+        spiral.OnCollisionEnter(hit);
+
+        EXPECT_EQ(box.Opened, c.Opened) << c.Openable << c.Animable;
+        EXPECT_EQ(box.Shaken, c.Shaken) << c.Openable << c.Animable;
+        EXPECT_EQ(spiral.SpiralRB->Velocity(), Vector3(0.5f, c.VelocityY, 12.0f)) << c.Openable << c.Animable;
+        World.Destroy(&spiral.GetObject());
+    }
 }
 
 }  // namespace
