@@ -27,6 +27,11 @@ public:
     // What a ForcePreload does when it is created; later calls in the process do nothing. Other guards call it
     // first, so the order of a scene's objects does not matter.
     static void Act(engine::World& world);
+    // Back to how a new process starts (tests run many starts in one process).
+    static void ResetProcessState() {
+        isForced = true;
+        s_Acted = false;
+    }
 
 protected:
     void Awake() override;

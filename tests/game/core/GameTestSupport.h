@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
+#include "game/core/StartUp/LoadingScene.h"
+#include "game/core/StartUp/StartUpGuards.h"
 #include "game/course/PathScript.h"
 #include "game/sdk_bridge/FakeOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
@@ -30,6 +32,9 @@ protected:
         OstrelVeyra::SetCohortOverride({});
         // No course made yet: the first one starts on the starting element.
         PathScript::PathCreatedID = -1;
+        // Start-up has not run yet.
+        LoadingScene::loaded = false;
+        ForcePreload::ResetProcessState();
     }
     ~GameTest() override {
         World.Shutdown();
