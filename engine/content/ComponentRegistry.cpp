@@ -1,5 +1,6 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include "engine/content/TypeName.h"
 #include "engine/core/Log.h"
 
 #include <deque>
@@ -39,6 +40,25 @@ void ComponentRegistry::Add(ComponentType type) {
     const ComponentType& added = state.Types.emplace_back(std::move(type));
     state.ByName.emplace(added.Name, &added);
     state.ByType.emplace(added.Type, &added);
+}
+
+void ComponentRegistry::AddMethod(const std::type_info& type, ComponentMethod method) {
+    const ComponentType* found = Find(std::type_index(type));
+    if (!found) {
+        Log::Error("Operation '{}': {} is not a registered component type", method.Name, TypeName(type));
+        return;
+    }
+    // Registrations are the registry's own; only their operation lists grow after Register.
+    auto& methods = const_cast<ComponentType*>(found)->Methods;
+    for (const ComponentMethod& existing : methods)
+        if (existing.Name == method.Name) return;
+    methods.push_back(std::move(method));
+}
+
+const ComponentMethod* ComponentRegistry::FindMethod(const ComponentType& type, std::string_view name) {
+    for (const ComponentMethod& method : type.Methods)
+        if (method.Name == name) return &method;
+    return nullptr;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {

@@ -24,6 +24,7 @@
 #include "engine/content/TypeName.h"
 #include "engine/core/Component.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,47 @@
 #include <vector>
 
 namespace engine {
+
+// The argument a designer call gives an operation (see DesignerEvent.h); only the member of its kind counts.
+struct MethodArgument {
+    enum class Kind { None, Bool, Int, Float, String };
+    Kind Type = Kind::None;
+    bool Bool = false;
+    int Int = 0;
+    float Float = 0.0f;
+    std::string String;
+};
+
+// An operation of a component type that content may call by name.
+struct ComponentMethod {
+    std::string Name;
+    MethodArgument::Kind Kind = MethodArgument::Kind::None;
+    // Runs it on `component`; false when the component is not of the type that registered it.
+    bool (*Call)(Component& component, const MethodArgument& argument) = nullptr;
+};
+
+namespace detail {
+template <class>
+struct MethodShape;
+template <class T>
+struct MethodShape<void (T::*)()> {
+    using Class = T;
+    static constexpr MethodArgument::Kind Kind = MethodArgument::Kind::None;
+};
+template <class T, class A>
+struct MethodShape<void (T::*)(A)> {
+    using Class = T;
+    using Arg = std::remove_cvref_t<A>;
+    static constexpr MethodArgument::Kind Kind =
+        std::is_same_v<Arg, bool>              ? MethodArgument::Kind::Bool
+        : std::is_same_v<Arg, int>             ? MethodArgument::Kind::Int
+        : std::is_same_v<Arg, float>           ? MethodArgument::Kind::Float
+        : std::is_same_v<Arg, std::string>     ? MethodArgument::Kind::String
+        : std::is_same_v<Arg, std::string_view> ? MethodArgument::Kind::String
+                                               : MethodArgument::Kind::None;
+    static_assert(Kind != MethodArgument::Kind::None, "operations take nothing, or one bool, int, float or string");
+};
+}  // namespace detail
 
 struct ComponentType {
     std::string Name;
@@ -45,6 +87,8 @@ struct ComponentType {
     void (*WalkHandles)(Component& component, HandleWalker& walker) = nullptr;
     // The visited fields as a JSON object.
     nlohmann::ordered_json (*Write)(const Component& component, ContentWriter& writer) = nullptr;
+    // The operations content may call (stable addresses: calls keep pointers to them).
+    std::deque<ComponentMethod> Methods;
 };
 
 class ComponentRegistry {
@@ -81,6 +125,37 @@ public:
         Add(std::move(type));
     }
 
+    // Makes a method of a registered component type callable from content by `name`:
+    //     ComponentRegistry::RegisterMethod<&ConfettiCanonScript::InstantFire>("InstantFire");
+    // The method returns nothing and takes nothing or one bool, int, float or string. Registering a name
+    // again is harmless; a type not registered is an error.
+    template <auto Method>
+    static void RegisterMethod(std::string name) {
+        using Shape = detail::MethodShape<decltype(Method)>;
+        using T = typename Shape::Class;
+        ComponentMethod method;
+        method.Name = std::move(name);
+        method.Kind = Shape::Kind;
+        method.Call = [](Component& component, const MethodArgument& argument) {
+            T* target = dynamic_cast<T*>(&component);
+            if (!target) return false;
+            if constexpr (Shape::Kind == MethodArgument::Kind::None) {
+                (target->*Method)();
+            } else if constexpr (Shape::Kind == MethodArgument::Kind::Bool) {
+                (target->*Method)(argument.Bool);
+            } else if constexpr (Shape::Kind == MethodArgument::Kind::Int) {
+                (target->*Method)(argument.Int);
+            } else if constexpr (Shape::Kind == MethodArgument::Kind::Float) {
+                (target->*Method)(argument.Float);
+            } else {
+                (target->*Method)(argument.String);
+            }
+            return true;
+        };
+        AddMethod(typeid(T), std::move(method));
+    }
+    static const ComponentMethod* FindMethod(const ComponentType& type, std::string_view name);
+
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(std::type_index type);
     template <class T>
@@ -96,6 +171,7 @@ public:
 
 private:
     static void Add(ComponentType type);
+    static void AddMethod(const std::type_info& type, ComponentMethod method);
 };
 
 }  // namespace engine

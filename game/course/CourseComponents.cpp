@@ -2,7 +2,19 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/ui/WorldText.h"
 #include "game/course/BackgroundLoop.h"
+#include "game/course/BulbLightScript.h"
+#include "game/course/CurveFinishLineFX.h"
+#include "game/course/LootBoxes/ConfettiCanonScript.h"
+#include "game/course/LootBoxes/InvisibleBoxButton.h"
+#include "game/course/LootBoxes/LootBoxCreatorScript.h"
+#include "game/course/LootBoxes/LootBoxPatternScript.h"
+#include "game/course/LootBoxes/LootBoxScript.h"
+#include "game/course/PassiveBoxScript.h"
 #include "game/course/CourseContentCheck.h"
 #include "game/course/EndOfTheRoadScript.h"
 #include "game/course/FinishLineScript.h"
@@ -34,5 +46,23 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<GlassVisual>("GlassVisual");
     ComponentRegistry::Register<Target>("Target");
     ComponentRegistry::Register<ChestScript>("ChestScript");
+    ComponentRegistry::Register<LootBoxScript>("LootBoxScript");
+    ComponentRegistry::Register<LootBoxPatternScript>("LootBoxPatternScript");
+    ComponentRegistry::Register<LootBoxCreatorScript>("LootBoxCreatorScript");
+    ComponentRegistry::Register<InvisibleBoxButton>("InvisibleBoxButton");
+    ComponentRegistry::Register<ConfettiCanonScript>("ConfettiCanonScript");
+    ComponentRegistry::Register<CurveFinishLineFX>("CurveFinishLineFX");
+    ComponentRegistry::Register<BulbLightScript>("BulbLightScript");
+    ComponentRegistry::Register<PassiveBoxScript>("PassiveBoxScript");
+    // What designer events (a passive box's actions) may call.
+    ComponentRegistry::RegisterMethod<&ConfettiCanonScript::Fire>("Fire");
+    ComponentRegistry::RegisterMethod<&ConfettiCanonScript::InstantFire>("InstantFire");
+    ComponentRegistry::RegisterMethod<&FinishLineScript::FireConfettis>("FireConfettis");
+    ComponentRegistry::RegisterMethod<&LootBoxPatternScript::LockAllBoxes>("LockAllBoxes");
+    ComponentRegistry::RegisterMethod<&LootBoxPatternScript::UnLockAllBoxes>("UnLockAllBoxes");
+    ComponentRegistry::RegisterMethod<&LootBoxScript::PlayOpenable>("PlayOpenable");
+    ComponentRegistry::RegisterMethod<&BulbLightScript::TurnAllBulbON>("TurnAllBulbON");
+    ComponentRegistry::RegisterMethod<&BulbLightScript::TurnAllBulbOFF>("TurnAllBulbOFF");
+    ComponentRegistry::RegisterMethod<&PassiveBoxScript::UpdateText>("UpdateText");
     engine::Template::AddLoadCheck(&CheckCourseTemplate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A trigger at the end of the finish element: the chisel that gets there wins the level (in PLAY too, a
-// level whose finish line it reached without throwing), unless its finish line was switched off.
+// level whose finish line it reached without throwing), unless its finish line was switched off. Only the
+// chisel's front counts, not its body or a shaving it holds.
 
 #include "engine/core/Component.h"
 
@@ -14,4 +15,6 @@ public:
     }
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The collider is the chisel's front trigger.
+    static bool IsChiselFront(const engine::Collider& other);
 };

@@ -7,7 +7,16 @@
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Motion/ConstantAcceleration.h"
 #include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/LevelManagerScript.h"
 #include "game/course/EndOfTheRoadScript.h"
+#include "game/course/LootBoxes/ConfettiCanonScript.h"
+#include "game/course/LootBoxes/LootBoxCreatorScript.h"
+#include "game/course/LootBoxes/LootBoxPatternScript.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <vector>
 
 void FinishLineScript::Awake() {
     // The shavings thrown through the line get a lift each, mid-play; their memory is recycled after the first.
@@ -15,8 +24,52 @@ void FinishLineScript::Awake() {
         ConstantAcceleration::ReserveRecycled(c_ReservedLifts);
         s_LiftsReserved = true;
     }
+    ChooseRow();
     BecomeCurrent();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(true);
+}
+
+void FinishLineScript::ChooseRow() {
+    LootBoxCreatorScript* creator = LootBoxCreator.Get();
+    if (!creator) return;
+    const auto& rows = creator->TemplatesFor(LootBoxPatternType::FINISH_LINE);
+    if (rows.empty()) {
+        creator->CreatePattern(LootBoxPatternType::FINISH_LINE, {});  // logs that there is none
+        return;
+    }
+    std::shared_ptr<engine::Template> wanted;
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    const FinishLineScript* previous = CurrentFinishLine.Get();
+    const LootBoxCreatorScript* previousCreator =
+        previous && previous != this ? previous->LootBoxCreator.Get() : nullptr;
+    const LootBoxPatternScript* previousRow = previousCreator ? previousCreator->CurrentPattern.Get() : nullptr;
+    if (!levels || levels->CurrentLevelIndex() <= 1) {
+        wanted = rows.front();
+    } else if (previousRow) {
+        // The same row again, by name; a name the list does not hold is logged and no row made.
+        const std::string& name = previousRow->GetObject().Name();
+        for (const auto& row : rows)
+            if (row && row->Name() == name) wanted = row;
+        if (!wanted) {
+            creator->CreatePattern(LootBoxPatternType::FINISH_LINE, name);
+            return;
+        }
+    } else {
+        wanted = rows[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
+    }
+    if (!wanted) return;
+    LootBoxPatternScript* current = creator->CurrentPattern.Get();
+    if (current && current->GetObject().Name() == wanted->Name()) return;
+    if (current) GetWorld().Destroy(&current->GetObject());
+    creator->CreatePattern(wanted);
+}
+
+void FinishLineScript::FireConfettis() {
+    const engine::Transform* parent = GetTransform().Parent();
+    if (!parent) return;
+    std::vector<ConfettiCanonScript*> canons;
+    parent->GetObject().GetComponentsInChildren(canons, true);
+    for (ConfettiCanonScript* canon : canons) canon->InstantFire();
 }
 
 void FinishLineScript::BecomeCurrent() {
@@ -32,6 +85,7 @@ void FinishLineScript::OnReturnedToPool() {
 
 void FinishLineScript::ResetForReuse() {
     EnableFinishLine();
+    ChooseRow();
     BecomeCurrent();
 }
 

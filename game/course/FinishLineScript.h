@@ -3,7 +3,8 @@
 // switches to FINISH; a shaving thrown through it floats up. While a finish line exists the course stops
 // growing.
 //
-// This is the plain line: the finish row of boxes and the curve of lights come with the full finish lines.
+// Its row of boxes comes from LootBoxCreator (which creates none of its own): level 1 always takes the first
+// finish row, a line appended again takes the row of the line it replaces, other levels a random one.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -11,6 +12,7 @@
 #include "game/carving/ReusablePart.h"
 
 class EndOfTheRoadScript;
+class LootBoxCreatorScript;
 
 class FinishLineScript : public engine::Component, public ReusablePart {
 public:
@@ -21,14 +23,19 @@ public:
 
     // The trigger at the end of the finish element; none when it has none.
     engine::Handle<EndOfTheRoadScript> EndOfTheRoad;
+    // The creator of the finish row; none for a line without boxes.
+    engine::Handle<LootBoxCreatorScript> LootBoxCreator;
 
     // Switches the line and its end of the road off (a later line replaced it), or back on.
     void DisableFinishLine();
     void EnableFinishLine();
+    // Fires every confetti canon under the line's parent (for designer wiring).
+    void FireConfettis();
 
     template <class V>
     void Visit(V& v) {
         v.Field("EndOfTheRoad", EndOfTheRoad);
+        v.Field("LootBoxCreator", LootBoxCreator);
     }
 
     void OnTriggerEnter(engine::Collider& other) override;
@@ -45,4 +52,6 @@ private:
     static constexpr int c_ReservedLifts = 8;
     static inline bool s_LiftsReserved = false;
     void BecomeCurrent();
+    // Gives the creator the row this line should have, keeping the one it has when that is the same.
+    void ChooseRow();
 };

@@ -343,7 +343,7 @@ public:
     void SetDeadly(bool) override {}
     float Depth() const override { return 1.0f; }
     void SetDepth(float) override {}
-    engine::Transform& BoxTransform() override { return GetTransform(); }
+    engine::Transform& BoxTransform() const override { return GetTransform(); }
     Vector3 StartPosition() const override { return Vector3(0.0f); }
     Vector3 EndPosition() const override { return Vector3(0.0f); }
     void PlayOpenable() override { ++Opened; }

@@ -13,7 +13,10 @@
 #include "game/core/Flow/Objective.h"
 #include "game/course/BackgroundLoop.h"
 #include "game/course/CourseComponents.h"
+#include "engine/content/Instantiate.h"
 #include "game/course/FinishLineScript.h"
+#include "game/course/LootBoxes/IBox.h"
+#include "game/course/LootBoxes/LootBoxPatternScript.h"
 #include "game/course/PathElementScript.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/AdsWrapper.h"
@@ -204,6 +207,36 @@ TEST_F(LevelManagerScriptTest, TheWinOfARunCountsOnce) {
     EXPECT_EQ(wins, 2);
 }
 
+
+TEST_F(LevelManagerScriptTest, EveryWinSourceOfOneFinishMakesOneWinAndOneInterstitial) {
+    Sdk->InterstitialAvailable = true;
+    ABTestLoader& loader = Make<ABTestLoader>("Loader");
+    loader.LoadAllConfigs();
+    loader.generalConfig.ShowBeforeCompleteScreen = true;
+    StartRun();
+    int wins = 0;
+    engine::Connection count = GameStateManager::OnGameStateChanged.Connect([&](GameState s) { wins += s == GameState::WIN; });
+    // A finish row of a loot box and a passive box, both opened (two pending wins), the end of the road and
+    // the last finish shaving announcing the same finish.
+    auto row = Parse(nlohmann::json::parse(R"({"name": "Row",
+        "components": [{"type": "LootBoxPatternScript", "PatternType": 2, "MultiBoxOpenable": true}],
+        "children": [{"name": "Loot", "components": [{"type": "LootBoxScript"}]},
+                     {"name": "Passive", "components": [{"type": "PassiveBoxScript"}]}]})"), "Row");
+    ASSERT_NE(row, nullptr);
+    auto* boxes = engine::Instantiate(row)->GetComponent<LootBoxPatternScript>();
+    Step();
+    States->ChangeState(GameState::FINISH);
+    for (IBox* box : boxes->Boxes) box->PlayOpenable();
+    Objective::NotifyWin.Raise();
+    for (int frame = 0; frame < 90; ++frame) Step(1, 1.0f / 30.0f);
+    Objective::NotifyWin.Raise();
+    EXPECT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)"), 1);
+    ASSERT_TRUE(Sdk->CloseInterstitial());
+    for (int frame = 0; frame < 30; ++frame) Step(1, 1.0f / 30.0f);
+    EXPECT_EQ(States->CurrentState(), GameState::WIN);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)"), 1);
+}
 
 // The interstitial before the victory screen goes through the gate: the remote switch, then the game's own
 // condition (no interstitial on the first three levels for one cohort), then the SDK with its pacing bypassed.
