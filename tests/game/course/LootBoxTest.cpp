@@ -28,16 +28,16 @@ struct BoxSpec {
     int Coins = 10;
 };
 
-nlohmann::json LootBox(const BoxSpec& spec, const std::string& name) {
+nlohmann::json LootBox(const BoxSpec& box, const std::string& name) {
     return {{"name", name},
             {"components",
              {{{"type", "LootBoxScript"},
                {"Box", {{"ref", name + "/Body"}}},
                {"Frame", {{"ref", name + "/Frame"}}},
-               {"BoxDepth", spec.Depth},
-               {"IsJackpot", spec.Jackpot},
-               {"IsDeadly", spec.Deadly},
-               {"CoinsInside", spec.Coins}}}},
+               {"BoxDepth", box.Depth},
+               {"IsJackpot", box.Jackpot},
+               {"IsDeadly", box.Deadly},
+               {"CoinsInside", box.Coins}}}},
             {"children", {{{"name", "Body"}}, {{"name", "Frame"}}}}};
 }
 
