@@ -160,12 +160,7 @@ bool App::StartUp() {
     TweenRunner::Of(*m_World);  // now rather than at the first tween of a run
     Input::Install(*m_World);
     if (!m_Options.Script.empty() && !Input::RunScript(m_Options.Script)) return false;
-    if (m_Options.Autoplay) {
-        const uint64_t frames = m_Options.BenchFrames > 0 ? static_cast<uint64_t>(m_Options.BenchFrames)
-                                : m_Options.Frames > 0    ? static_cast<uint64_t>(m_Options.Frames)
-                                                          : 10'000'000ULL;
-        Input::RunScript(MakeAutoplayScript(frames, {Display::Width() * 0.5f, Display::Height() * 0.3f}));
-    }
+    if (m_Options.Autoplay) AutoplayDriver::Install(*m_World, {Display::Width() * 0.5f, Display::Height() * 0.3f});
     if (!m_Options.SafeArea.empty()) Screen::SetSafeArea(*Screen::ParseSafeArea(m_Options.SafeArea));
     Audio::Install(*m_World);
     if (!m_Options.NoAudio && !m_Host->IsHeadless()) {

@@ -104,7 +104,7 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
     cli.add_flag("--no-audio", options.NoAudio, "Play no sound");
     cli.add_option("--scene", options.Scene, "Scene to start in (default: the game)");
     cli.add_option("--cohort", options.Cohort, "A/B cohort to play as");
-    cli.add_flag("--autoplay", options.Autoplay, "Testing aid: dig on a steady rhythm without a player");
+    cli.add_flag("--autoplay", options.Autoplay, "Testing aid: dig on a rhythm without a player, throwing at obstacles and steering round blockers");
     AddNumber(cli, "--bench", options.BenchFrames, 1, c_IntMax, "expected a whole number of frames from 1",
               "Time N frames (median, 99th percentile, allocations) and exit");
     cli.add_flag("--physics-debug", options.PhysicsDebug, "Draw the colliders' outlines over the scene");

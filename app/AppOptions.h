@@ -29,7 +29,7 @@ struct AppOptions {
     bool NoAudio = false;
     std::string Scene;                   // scene to start in; empty: the first of the build list
     std::string Cohort;                  // A/B cohort to play as, over the SDK's own answer
-    bool Autoplay = false;               // testing aid: hold the finger on the wood and lift it on a rhythm
+    bool Autoplay = false;               // testing aid: dig on a rhythm, throw at obstacles, steer round blockers
     int BenchFrames = 0;                 // time this many frames and print the figures instead of playing
     bool PhysicsDebug = false;           // draw the colliders' outlines over the scene
 };

@@ -718,7 +718,7 @@ void ChiselScript::Thicker(SpiralScrit& spiral) {
 void ChiselScript::BreakSpiral() {
     SpiralScrit* spiral = CurrentSpiral.Get();
     if (!spiral) return;
-    if (spiral->IsBigSpiral()) spiral->SetStrength(3);
+    if (spiral->IsBigSpiral()) spiral->SetStrength(SpiralScrit::c_BigThrownStrength);
 
     const SpiralMesh* mesh = spiral->SpiralMeshComponent.Get();
     if (!mesh || mesh->Sections.size() < 2) {

@@ -40,6 +40,8 @@ public:
     // Mass of a thrown shaving per unit of radius.
     static constexpr float c_MassPerRadius = 2.5f;
     static constexpr int c_Resistance = 1000;
+    // The strength of a shaving thrown once it was already big.
+    static constexpr int c_BigThrownStrength = 3;
     // The radius and angle step designers may give are kept at least this large: a zero would make the arc
     // angle of a growth infinite and its subdivision endless.
     static constexpr float c_MinRadius = 0.01f;
