@@ -14,6 +14,8 @@ public:
     virtual void OnReturnedToPool() {}
     // The element is taken again (still inactive): put back what a fresh instance has after it is built.
     virtual void ResetForReuse() = 0;
+    // After every part of the element was reset: for what must act on other parts as they are once reset.
+    virtual void AfterResetForReuse() {}
 
 protected:
     ~ReusablePart() = default;

@@ -145,6 +145,8 @@ void PathElementScript::ResetForReuse() {
     // Hierarchy order, the order the sections were built in: each draws its branches as a new one would.
     for (const Part& part : m_ReusableParts)
         if (part.Owner) part.Reset->ResetForReuse();
+    for (const Part& part : m_ReusableParts)
+        if (part.Owner) part.Reset->AfterResetForReuse();
     FirstSection.Reset();
     LastSection.Reset();
     PosXmin = 1.0f;

@@ -9,6 +9,7 @@
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Score/Constant.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/course/LootBoxes/LootBoxScript.h"
 #include "game/meta_packages/Missions/MissionManager.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void TrackerManager::Init() {
     Breaker::OnBreak.Add<&TrackerManager::OnBreak>(this);
     ScoreManager::OnScoreAdded.Add<&TrackerManager::OnScoreAdded>(this);
     GameScript::OnCreditsAdded.Add<&TrackerManager::OnCreditsAdded>(this);
+    LootBoxScript::OnLootBoxOpened.Add<&TrackerManager::OnLootBoxOpened>(this);
 }
 
 void TrackerManager::OnDestroySpecific() {
@@ -53,6 +55,7 @@ void TrackerManager::OnDestroySpecific() {
     Breaker::OnBreak.Remove<&TrackerManager::OnBreak>(this);
     ScoreManager::OnScoreAdded.Remove<&TrackerManager::OnScoreAdded>(this);
     GameScript::OnCreditsAdded.Remove<&TrackerManager::OnCreditsAdded>(this);
+    LootBoxScript::OnLootBoxOpened.Remove<&TrackerManager::OnLootBoxOpened>(this);
 }
 
 void TrackerManager::OnGameStateChanged(GameState state) {

@@ -37,7 +37,7 @@ public:
     void Init();
     void SetLargestRoll(int rollSize);
 
-    // What the tracker hears; the loot boxes report their openings to OnLootBoxOpened.
+    // What the tracker hears.
     void OnGameStateChanged(GameState state);
     void OnBreak(Breaker& breaker, engine::Component& broken);
     void OnScoreAdded(int gain);

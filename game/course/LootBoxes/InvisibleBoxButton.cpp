@@ -23,10 +23,14 @@ void InvisibleBoxButton::PushStart(float direction) {
     MyLib::MoveObjectFrom(transform, {0.0f, 0.0f, 0.5f * direction}, &transform, 0.1f, 0.0f);
 }
 
-void InvisibleBoxButton::TurnOFF() {
+void InvisibleBoxButton::HideRow() {
     if (LootBoxCreatorScript* creator = LootBoxCreator.Get())
         if (LootBoxPatternScript* row = creator->CurrentPattern.Get()) row->SetInvisible();
     Paint(RedMaterial);
+}
+
+void InvisibleBoxButton::TurnOFF() {
+    HideRow();
     PushStart(1.0f);
 }
 
@@ -58,5 +62,14 @@ void InvisibleBoxButton::ResetForReuse() {
         while (auto* move = object.GetComponent<MoveObjectComponent>()) object.GetWorld().Destroy(move);
         button->GetTransform().SetLocalPosition(m_StartPosition);
     }
-    TurnOFF();
+}
+
+void InvisibleBoxButton::AfterResetForReuse() {
+    HideRow();
+    // The element is still inactive and an ease added now would not run: the start button goes straight to
+    // where a new one's push leaves it.
+    if (engine::RenderComponent* button = ButtonStart.Get()) {
+        engine::Transform& transform = button->GetTransform();
+        transform.SetPosition(transform.TransformPoint({0.0f, 0.0f, 0.5f}));
+    }
 }

@@ -42,6 +42,8 @@ public:
 
     void ReserveForReuse() override;
     void ResetForReuse() override;
+    // The row goes invisible once its boxes are back as built, as a new element's does when the button starts.
+    void AfterResetForReuse() override;
 
 protected:
     void Start() override { TurnOFF(); }
@@ -49,6 +51,7 @@ protected:
 private:
     void Paint(const std::shared_ptr<engine::Material>& material);
     void PushStart(float direction);
+    void HideRow();
     void OnShaving(const engine::Object& other);
     engine::Vector3 m_StartPosition{0.0f};
 };

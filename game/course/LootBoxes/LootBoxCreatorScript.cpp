@@ -45,7 +45,7 @@ LootBoxPatternScript* LootBoxCreatorScript::CreatePattern(LootBoxPatternType pat
     return nullptr;
 }
 
-LootBoxPatternScript* LootBoxCreatorScript::CreatePattern(const std::shared_ptr<engine::Template>& PatternToCreate) {
+LootBoxPatternScript* LootBoxCreatorScript::MakeRow(const std::shared_ptr<engine::Template>& PatternToCreate) {
     engine::Object* made = engine::Instantiate(PatternToCreate, &GetTransform());
     if (!made) return nullptr;
     made->SetName(PatternToCreate->Name());
@@ -55,8 +55,55 @@ LootBoxPatternScript* LootBoxCreatorScript::CreatePattern(const std::shared_ptr<
                            PatternToCreate->Name());
         return nullptr;
     }
-    CurrentPattern = row;
     row->MultiBoxOpenable = MultiBoxOpenable;
     if (AddFlags) row->AddFlags();
+    m_Made.push_back({PatternToCreate.get(), row, {}});
     return row;
+}
+
+LootBoxPatternScript* LootBoxCreatorScript::CreatePattern(const std::shared_ptr<engine::Template>& PatternToCreate) {
+    LootBoxPatternScript* row = MakeRow(PatternToCreate);
+    if (row) CurrentPattern = row;
+    return row;
+}
+
+LootBoxCreatorScript::MadeRow* LootBoxCreatorScript::Made(const engine::Template* source) {
+    for (MadeRow& made : m_Made)
+        if (made.Source == source && made.Row.Get()) return &made;
+    return nullptr;
+}
+
+void LootBoxCreatorScript::ReserveForReuse() {
+    if (!CreateOnAwake) return;  // whoever asks for the row makes it again
+    const size_t own = m_Made.size();
+    for (const auto& candidate : TemplatesFor(PatternType))
+        if (candidate && !Made(candidate.get()))
+            if (LootBoxPatternScript* spare = MakeRow(candidate)) spare->GetObject().SetActive(false);
+    for (size_t i = 0; i < m_Made.size(); ++i) {
+        MadeRow& made = m_Made[i];
+        made.Parts.clear();
+        made.Row->GetObject().GetComponentsInChildren(made.Parts, true);
+        if (i >= own)
+            for (ReusablePart* part : made.Parts) part->ReserveForReuse();
+    }
+}
+
+void LootBoxCreatorScript::ResetForReuse() {
+    if (!CreateOnAwake) return;
+    m_LargeForThree = OstrelVeyra::GetPlayerCohort() == "1RawLootBox_WoodHoop_Pinata";
+    const Templates& list = TemplatesFor(PatternType);
+    if (list.empty()) return;  // a new one makes none either
+    // The same draw as a new element's, so the course goes on drawing what it would have.
+    const auto& wanted = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    MadeRow* chosen = wanted ? Made(wanted.get()) : nullptr;
+    for (MadeRow& made : m_Made)
+        if (LootBoxPatternScript* row = made.Row.Get()) row->GetObject().SetActive(&made == chosen);
+    if (!chosen) {
+        // A template not seen when the element was made (another cohort's list): made now, once.
+        CurrentPattern.Reset();
+        if (wanted) CreatePattern(wanted);
+        return;
+    }
+    for (ReusablePart* part : chosen->Parts) part->ResetForReuse();
+    CurrentPattern = chosen->Row.Get();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Makes a row of boxes from designer templates, one list per row kind, at random or by name. Its children in
 // the template only mark where the row goes in the editor and are removed when it is created.
+// On a pooled element a creator that makes its own row keeps one row of each template of its kind, the unused
+// ones inactive, and a reuse draws the row again as a new element does, showing the drawn one.
 
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/carving/ReusablePart.h"
 #include "game/course/LootBoxes/IBox.h"
 
 #include <memory>
@@ -13,7 +16,7 @@
 
 class LootBoxPatternScript;
 
-class LootBoxCreatorScript : public engine::Component {
+class LootBoxCreatorScript : public engine::Component, public ReusablePart {
 public:
     using Templates = std::vector<std::shared_ptr<engine::Template>>;
 
@@ -48,9 +51,22 @@ public:
     // "1RawLootBox_WoodHoop_Pinata").
     const Templates& TemplatesFor(LootBoxPatternType patternType) const;
 
+    void ReserveForReuse() override;
+    void ResetForReuse() override;
+
 protected:
     void Awake() override;
 
 private:
+    struct MadeRow {
+        const engine::Template* Source = nullptr;
+        engine::Handle<LootBoxPatternScript> Row;
+        // What the creator resets itself: the spares were made after the element noted its parts.
+        std::vector<ReusablePart*> Parts;
+    };
+    LootBoxPatternScript* MakeRow(const std::shared_ptr<engine::Template>& PatternToCreate);
+    MadeRow* Made(const engine::Template* source);
+
     bool m_LargeForThree = false;
+    std::vector<MadeRow> m_Made;
 };

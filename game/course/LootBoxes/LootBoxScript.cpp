@@ -158,6 +158,8 @@ void LootBoxScript::SetInvisible() {
     if (engine::Object* body = Box.Get()) body->GetTransform().SetLocalScale(engine::Vector3(0.0f));
     engine::RenderComponent* frame = InvisibleFrame.Get();
     if (!frame) return;
+    // A floor button may hide the row before this box has started.
+    if (!Pattern.Get()) FindPattern();
     const LootBoxPatternScript* row = Pattern.Get();
     const bool narrow = row && (row->PatternType == LootBoxPatternType::ONE_RAW ||
                                 row->PatternType == LootBoxPatternType::THREE_RAW);

@@ -6,12 +6,15 @@
 #include "engine/render/RenderComponents.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Flow/Objective.h"
+#include "game/core/Score/Constant.h"
+#include "game/core/Score/TrackerManager.h"
 #include "game/course/BulbLightScript.h"
 #include "game/course/CurveFinishLineFX.h"
 #include "game/course/LootBoxes/LootBoxCreatorScript.h"
 #include "game/course/LootBoxes/LootBoxPatternScript.h"
 #include "game/course/LootBoxes/LootBoxScript.h"
 #include "game/course/PassiveBoxScript.h"
+#include "game/meta_packages/Missions/MissionManager.h"
 #include "game/sdk_bridge/LocalOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "tests/game/course/CourseFixture.h"
@@ -125,12 +128,21 @@ TEST_F(LootBoxTest, AFinishJackpotIsClosedInPlayThenPaysAndWinsTwoSecondsAfterOp
     States->ChangeState(GameState::FINISH);
     ASSERT_TRUE(jackpot.Openable() && jackpot.Animable());
     UseSdk("ScrapeAgain", true);
+    using OstrelPackages::Tool::MissionManager;
+    auto& missions = World.CreateObject("MissionManager").AddComponent<MissionManager>();
+    auto& tracker = World.CreateObject("TrackerManager").AddComponent<TrackerManager>();
+    Step();
+    tracker.Init();
 
     jackpot.PlayOpenable();
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0].Kind, LootBoxType::JACKPOT);
     EXPECT_EQ(Reports[0].Row, LootBoxPatternType::FINISH_LINE);
     EXPECT_EQ(Reports[0].Coins, 50);
+    // The run tracker hears the same opening.
+    EXPECT_EQ(missions.DelayedValue(Constant::MISSION::c_HIT_LootBox), 1);
+    EXPECT_EQ(missions.DelayedValue(Constant::MISSION::c_HIT_JACKPOT), 1);
+    EXPECT_EQ(tracker.CurrentRunData.EndCoinsCollected, 50);
     EXPECT_EQ(States->CurrentState(), GameState::FINISH) << "a jackpot makes no scrape-again offer";
     // The whole row locks.
     EXPECT_FALSE(row.Boxes[0]->Openable());

@@ -6,11 +6,15 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/DugWaveScript.h"
 #include "game/carving/SectionStraight.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Helpers/MoveObjectComponent.h"
+#include "game/course/LootBoxes/InvisibleBoxButton.h"
+#include "game/course/LootBoxes/LootBoxCreatorScript.h"
+#include "game/course/LootBoxes/LootBoxPatternScript.h"
 #include "game/course/PathElementPool.h"
 #include "tests/game/course/CourseFixture.h"
 
@@ -227,6 +231,8 @@ std::string Fingerprint(const engine::Object& object, int depth = 0) {
         if (const auto* wave = dynamic_cast<const DugWaveScript*>(component))
             text += fmt::format(" dug {} closed {} wave {} vertices {}", wave->FirstPointAdded, wave->lastPointAdded,
                                 wave->Wave.size(), wave->Vertices.size());
+        if (const auto* box = dynamic_cast<const IBox*>(component))
+            text += fmt::format(" openable {} animable {} depth {}", box->Openable(), box->Animable(), box->Depth());
         if (const auto* body = dynamic_cast<const engine::RigidBody*>(component))
             text += fmt::format(" kinematic {}", body->IsKinematic);
         text += "\n";
@@ -291,6 +297,90 @@ TEST_F(PathElementPoolTest, AnElementPlayedHardComesBackEqualToANewOne) {
     EXPECT_EQ(reused->GetFirstSection(), reused->Sections[0].Get());
     EXPECT_TRUE(joined.m_PerfectSign && joined.m_PerfectSign->ActiveInHierarchy());
     EXPECT_TRUE(dug.EndExtremity->GetComponent<engine::RigidBody>()->IsKinematic);
+}
+
+TEST_F(PathElementPoolTest, AnElementWithOpenedBoxesComesBackEqualToANewOne) {
+    // Three course rows of one, two and three boxes, each box with a body and a frame shown while it is
+    // hidden; the floor button, ahead of the creator among the element's children, hides the drawn row.
+    const auto dir = Content.Path() / "Templates/Test";
+    for (int boxes = 1; boxes <= 3; ++boxes) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < boxes; ++i) {
+            const std::string name = "Box" + std::to_string(i);
+            children.push_back(
+                {{"name", name},
+                 {"transform", {{"position", {3 * i, 0, 0}}}},
+                 {"components",
+                  {{{"type", "LootBoxScript"}, {"Box", {{"ref", name + "/Body"}}}, {"Frame", {{"ref", name + "/Frame"}}},
+                    {"InvisibleFrame", {{"ref", name + "/Hidden"}}}, {"CoinsInside", 10}}}},
+                 {"children",
+                  {{{"name", "Body"}}, {{"name", "Frame"}}, {{"name", "Hidden"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+        }
+        std::ofstream(dir / ("Row" + std::to_string(boxes) + ".json"))
+            << nlohmann::json{{"name", "Row" + std::to_string(boxes)},
+                              {"components", {{{"type", "LootBoxPatternScript"}, {"PatternType", 0}}}},
+                              {"children", children}}
+                   .dump();
+    }
+    engine::Resources::Close();
+    engine::Resources::Open(Content.Path());
+    const auto rowed = engine::Template::Parse(
+        {{"name", "Rowed"},
+         {"components", {{{"type", "PathElementScript"}}}},
+         {"children",
+          {{{"name", "MarkerStart"}},
+           {{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}},
+           {{"name", "Button"},
+            {"components",
+             {{{"type", "InvisibleBoxButton"}, {"ButtonStart", {{"ref", "Button/Start"}}},
+               {"LootBoxCreator", {{"ref", "Creator"}}}}}},
+            {"children", {{{"name", "Start"}, {"components", {{{"type", "MeshRenderer"}}}}}}}},
+           {{"name", "Creator"},
+            {"components",
+             {{{"type", "LootBoxCreatorScript"},
+               {"PatternsOneRawRef", {"Templates/Test/Row1", "Templates/Test/Row2", "Templates/Test/Row3"}}}}},
+            {"children", {{{"name", "Mark"}}}}}}}},
+        "Templates/Test/Rowed.json");
+    ASSERT_NE(rowed, nullptr);
+    engine::Transform& course = World.CreateObject("Course").GetTransform();
+    PathElementPool& pool = PathElementPool::Of(World);
+
+    const auto rowOf = [](PathElementScript& element) {
+        return element.GetObject().GetComponentInChildren<LootBoxCreatorScript>()->CurrentPattern.Get();
+    };
+    PathElementScript* used = pool.Take(rowed, nullptr, course);
+    ASSERT_NE(used, nullptr);
+    std::vector<std::string> drawn;
+    for (int round = 0; round < 4; ++round) {
+        Step(3);
+        LootBoxPatternScript* row = rowOf(*used);
+        ASSERT_NE(row, nullptr);
+        drawn.push_back(row->GetObject().Name());
+        // Play: a shaving presses the button, the row shows and its boxes are opened, one after the other.
+        used->GetObject().GetComponentInChildren<InvisibleBoxButton>()->TurnON();
+        Step(45, 1.0f / 30.0f);
+        for (IBox* box : row->Boxes) box->PlayOpenable();
+        Step(45, 1.0f / 30.0f);
+
+        pool.Give(*used);
+        const engine::Rng stream = engine::Random::Shared();
+        PathElementScript* reused = pool.Take(rowed, nullptr, course);
+        ASSERT_EQ(reused, used);
+        const engine::Rng afterReuse = engine::Random::Shared();
+        engine::Random::Shared() = stream;
+        PathElementScript* fresh = pool.Take(rowed, nullptr, course);
+        ASSERT_NE(fresh, reused);
+        const int next = engine::Random::Range(0, 1000);
+        engine::Random::Shared() = afterReuse;
+        EXPECT_EQ(engine::Random::Range(0, 1000), next) << "a reuse draws what a new element draws, and only that";
+        Step(15, 1.0f / 30.0f);  // the new one starts: its button hides its row and settles
+        EXPECT_EQ(Fingerprint(reused->GetObject()), Fingerprint(fresh->GetObject())) << "round " << round;
+        ASSERT_NE(rowOf(*reused), nullptr);
+        EXPECT_EQ(rowOf(*reused)->GetObject().Name(), rowOf(*fresh)->GetObject().Name());
+        pool.Give(*fresh);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_NE(drawn.front(), drawn.back()) << "the rounds should try more than one row";
 }
 
 }  // namespace
