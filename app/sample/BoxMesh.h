@@ -1,6 +1,7 @@
 #pragma once
-// A lit box built in code, for the sample scene's shapes (content has no mesh resources). On Awake it gives
-// its object a MeshFilter with the box and a MeshRenderer with a lit material of its own in Color.
+// A lit box for the sample scene's shapes, with a colour of its own to tween (content templates use
+// PrimitiveMesh and a material). On Awake it gives its object a MeshFilter with the shared box and a
+// MeshRenderer with a lit material of its own in Color.
 
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
@@ -22,10 +23,6 @@ public:
     // Recolours the box's material (and Color, so a clone of it wears the new colour).
     void SetColor(const engine::Color& color);
     const engine::Color& GetColor() const { return Color; }
-
-    // A box centred on the origin: 24 vertices so each face has its own normal, faces winding clockwise seen
-    // from outside.
-    static std::shared_ptr<engine::Mesh> Build(const engine::Vector3& size);
 
     template <class V>
     void Visit(V& v) {

@@ -2,6 +2,7 @@
 
 #include "app/sample/BoxMesh.h"
 #include "app/sample/Follower.h"
+#include "app/sample/ObstacleShowcase.h"
 #include "app/sample/SampleScreen.h"
 #include "app/sample/SceneRenderSettings.h"
 #include "app/sample/Spinner.h"
@@ -13,6 +14,7 @@ void RegisterSampleComponents() {
     engine::ComponentRegistry::Register<Spinner>("Spinner");
     engine::ComponentRegistry::Register<Follower>("Follower");
     engine::ComponentRegistry::Register<BoxMesh>("BoxMesh");
+    engine::ComponentRegistry::Register<ObstacleShowcase>("ObstacleShowcase");
     engine::ComponentRegistry::Register<SceneRenderSettings>("SceneRenderSettings");
     engine::ComponentRegistry::Register<SampleScreen>("SampleScreen");
 }

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostPass.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -92,6 +93,7 @@ std::shared_ptr<Sprite> LoadSprite(const ResourceFile& file) {
 void RegisterRenderComponents() {
     ComponentRegistry::Register<MeshFilter>("MeshFilter");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<PrimitiveMesh>("PrimitiveMesh");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<LineRenderer>("LineRenderer");
     ComponentRegistry::Register<TrailRenderer>("TrailRenderer");

@@ -120,7 +120,7 @@ TEST_F(CourseContentCheckTest, TheShippedCourseAndCarvingTemplatesPassTheCheck) 
     engine::Resources::Close();
     ASSERT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
     const std::string extensions[] = {".json"};
-    for (const char* folder : {"Templates/Course", "Templates/Carving"}) {
+    for (const char* folder : {"Templates/Course", "Templates/Carving", "Templates/Obstacles"}) {
         const auto names = engine::Resources::List(folder);
         EXPECT_FALSE(names.empty()) << folder;
         for (const std::string& name : names) {

@@ -10,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/ChiselScript.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/Effects/FxManager.h"
 #include "game/course/LootBoxes/IBox.h"
 #include "game/course/Obstacles/GlassScript.h"
 #include "game/course/Obstacles/PathObstacle.h"
@@ -135,6 +137,24 @@ std::map<std::string, json> Obstacles() {
                       {"components",
                        {{{"type", "RigidBody"}, {"IsKinematic", true}}, {{"type", "BoxCollider"}, {"enabled", false}}}}}}));
     return all;
+}
+
+// What a new element shows: which objects are active, which colliders on, which bodies kinematic, where.
+std::vector<std::string> Snapshot(engine::Object& of) {
+    std::vector<std::string> state;
+    std::function<void(engine::Object&, const std::string&)> walk = [&](engine::Object& o, const std::string& path) {
+        std::string line = path + (o.ActiveSelf() ? " on" : " off");
+        if (auto* c = o.GetComponent<engine::Collider>()) line += c->Enabled() ? " collider" : " no-collider";
+        if (auto* b = o.GetComponent<engine::RigidBody>()) line += b->IsKinematic ? " kinematic" : " dynamic";
+        const Vector3 p = o.GetTransform().LocalPosition();
+        char pose[64];
+        std::snprintf(pose, sizeof pose, " %.3f %.3f %.3f", p.x, p.y, p.z);
+        state.push_back(line + pose);
+        for (engine::Transform* child : o.GetTransform().Children())
+            walk(child->GetObject(), path + "/" + child->GetObject().Name());
+    };
+    walk(of, of.Name());
+    return state;
 }
 
 class ObstaclesTest : public course_testing::CourseTest {
@@ -386,37 +406,20 @@ TEST_F(ObstaclesTest, ObstaclesOnAReusedElementComeBackWhole) {
     Child(root, "Saw").GetComponent<SawScript>()->BrokenSawRef = engine::Template::Parse(
         {{"name", "BrokenSaw"}, {"children", {Piece("Half0")}}}, "Templates/Test/BrokenSaw.json");
 
-    // What a new element shows: which objects are active, which colliders on, which bodies kinematic.
-    auto snapshot = [](engine::Object& of) {
-        std::vector<std::string> state;
-        std::function<void(engine::Object&, const std::string&)> walk = [&](engine::Object& o, const std::string& path) {
-            std::string line = path + (o.ActiveSelf() ? " on" : " off");
-            if (auto* c = o.GetComponent<engine::Collider>()) line += c->Enabled() ? " collider" : " no-collider";
-            if (auto* b = o.GetComponent<engine::RigidBody>()) line += b->IsKinematic ? " kinematic" : " dynamic";
-            const Vector3 p = o.GetTransform().LocalPosition();
-            char pose[64];
-            std::snprintf(pose, sizeof pose, " %.3f %.3f %.3f", p.x, p.y, p.z);
-            state.push_back(line + pose);
-            for (engine::Transform* child : o.GetTransform().Children())
-                walk(child->GetObject(), path + "/" + child->GetObject().Name());
-        };
-        walk(of, of.Name());
-        return state;
-    };
-    const std::vector<std::string> built = snapshot(root);
+    const std::vector<std::string> built = Snapshot(root);
 
     Step(2, c_Frame);
     Breaker& breaker = MakeBreaker(1000);
     for (const auto& [name, layout] : layouts) Hit(breaker, Child(root, name));
     Step(15, c_Frame);  // pieces fly, fall and leave
-    ASSERT_NE(snapshot(root), built);
+    ASSERT_NE(Snapshot(root), built);
 
     pool.Give(*used);
     Step(1, c_Frame);
     PathElementScript* reused = pool.Take(templ, nullptr, course.GetTransform());
     ASSERT_EQ(reused, used);
     // The saw swings from its first frame on; the rest is as built.
-    EXPECT_EQ(snapshot(root), built);
+    EXPECT_EQ(Snapshot(root), built);
     EXPECT_FALSE(Child(root, "Saw").GetComponent<SawScript>()->IsBroke);
     EXPECT_FALSE(Child(root, "Wall").GetComponent<WallScript>()->IsBroke);
     EXPECT_FALSE(Child(root, "Target").GetComponent<Target>()->Broken);
@@ -438,5 +441,76 @@ TEST_F(ObstaclesTest, ASawFrequencyNotAboveZeroIsRaised) {
         engine::Object& made = Make(saw);
         const float expected = std::isnan(frequence) ? 1.0f : SawScript::c_MinFrequence;
         EXPECT_EQ(made.GetComponent<SawScript>()->Frequence, expected) << frequence;
+    }
+}
+
+// The shipped elements, each with its obstacle: a strong breaker breaks what can break (bricks burst from the
+// pool, pieces show), the blockers stand, and the element taken again from the pool is as built.
+TEST_F(ObstaclesTest, ShippedObstacleElementsBreakAndComeBackWhole) {
+    engine::RegisterPhysicsComponents();
+    RegisterGameCoreComponents();
+    engine::Resources::Close();
+    ASSERT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
+    engine::Object& effects = World.CreateObject("Effects");
+    auto& pools = effects.AddComponent<OstrelPackages::Tool::PoolManager>();
+    FxManager& fx = effects.AddComponent<FxManager>();
+    fx.m_BrickRef = engine::Resources::Load<engine::Template>("Templates/Effects/Brick");
+    fx.m_BrokenWallRef = engine::Resources::Load<engine::Template>("Templates/Effects/BrokenWall");
+    fx.m_CoinGenerator = engine::Resources::Load<engine::Template>("Templates/Effects/CoinGenerator");
+    ASSERT_TRUE(fx.m_BrickRef && fx.m_BrokenWallRef);
+    fx.Init();
+    auto bricks = [&] { return pools.GetPool(FxManager::c_BrickPool)->BusyCount(); };
+
+    struct Case {
+        std::string Kind;
+        bool Notifies;
+        std::function<bool(engine::Object&)> LooksBroken;  // null: a blocker, it never changes
+    };
+    auto active = [](engine::Object& o, std::string_view path) { return Child(o, path).ActiveSelf(); };
+    const std::vector<Case> cases = {
+        {"Wall", true, [&](engine::Object& o) { return !active(o, "Face") && bricks() == 24u; }},
+        {"Saw", true, [](engine::Object& o) { return o.GetComponent<SawScript>()->IsBroke && !o.ActiveSelf(); }},
+        {"Rampe", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
+        {"Pinata", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
+        {"Target", true, [](engine::Object& o) { return o.GetComponent<Target>()->Broken && TriggerOff(o); }},
+        {"Iron", false, nullptr},
+        {"Tree", false, nullptr},
+    };
+    engine::Object& course = World.CreateObject("Course");
+    PathElementPool& pool = PathElementPool::Of(World);
+    Breaker& breaker = MakeBreaker(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        auto element = engine::Resources::Load<engine::Template>("Templates/Course/" + c.Kind);
+        ASSERT_NE(element, nullptr);
+        PathElementScript* used = pool.Take(element, nullptr, course.GetTransform());
+        ASSERT_NE(used, nullptr);
+        engine::Object& root = used->GetObject();
+        engine::Object& obstacle = Child(root, c.Kind);
+        const std::vector<std::string> built = Snapshot(root);
+
+        Step(2, c_Frame);
+        Broken.clear();
+        Hit(breaker, obstacle);
+        Step(1, c_Frame);
+        EXPECT_EQ(Broken.size(), c.Notifies ? 1u : 0u);
+        if (c.LooksBroken) {
+            EXPECT_TRUE(c.LooksBroken(obstacle));
+        } else {
+            EXPECT_EQ(Snapshot(root), built);
+        }
+
+        Step(200, c_Frame);  // bricks go back to their pool, pieces fly off
+        EXPECT_EQ(bricks(), 0u);
+        pool.Give(*used);
+        Step(1, c_Frame);
+        ASSERT_EQ(pool.Take(element, nullptr, course.GetTransform()), used);
+        if (c.Kind != "Saw") {  // the saw swings from its first frame on
+            EXPECT_EQ(Snapshot(root), built);
+        }
+        Broken.clear();
+        Hit(breaker, obstacle);
+        EXPECT_EQ(Broken.size(), c.Notifies ? 1u : 0u);
+        pool.Give(*used);
     }
 }

@@ -1,0 +1,179 @@
+#include "engine/render/PrimitiveMesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct MeshData {
+    std::vector<Vector3> Positions;
+    std::vector<Vector3> Normals;
+    std::vector<Vector2> UVs;
+    std::vector<uint32_t> Indices;
+
+    uint32_t Add(const Vector3& position, const Vector3& normal, const Vector2& uv) {
+        Positions.push_back(position);
+        Normals.push_back(normal);
+        UVs.push_back(uv);
+        return static_cast<uint32_t>(Positions.size() - 1);
+    }
+    // A quad a-b-c-d already going round clockwise seen from outside.
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        for (uint32_t k : {a, b, c, a, c, d}) Indices.push_back(k);
+    }
+    std::shared_ptr<Mesh> Make(const char* name) const {
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->SetVertices(Positions);
+        mesh->SetNormals(Normals);
+        mesh->SetUVs(UVs);
+        mesh->SetTriangles(Indices, 0);
+        return mesh;
+    }
+};
+
+// A normal of a scaled unit shape: the unit normal through the inverse scale.
+Vector3 ScaledNormal(const Vector3& unitNormal, const Vector3& size) {
+    const Vector3 n = unitNormal / glm::max(size, Vector3(1e-6f));
+    const float length = glm::length(n);
+    return length > 0.0f ? n / length : unitNormal;
+}
+
+int CheckedSegments(int segments) {
+    if (segments >= 3) return segments;
+    Log::Error("PrimitiveMesh: Segments {} is below 3; using 3", segments);
+    return 3;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size) {
+    // Each face as its outward normal and an up direction in its plane; right = cross(normal, up) makes the
+    // corners below go round clockwise seen from outside in the left-handed frame.
+    static constexpr std::array<std::pair<Vector3, Vector3>, 6> c_Faces = {{
+        {{0, 0, -1}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, 1}},
+    }};
+    static constexpr std::array<Vector2, 4> c_Corners = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
+    MeshData data;
+    const Vector3 half = 0.5f * size;
+    for (const auto& [normal, up] : c_Faces) {
+        const Vector3 right = glm::cross(normal, up);
+        std::array<uint32_t, 4> k{};
+        for (size_t i = 0; i < c_Corners.size(); ++i) {
+            const Vector2& corner = c_Corners[i];
+            k[i] = data.Add(half * (normal + right * corner.x + up * corner.y), normal, 0.5f * (corner + Vector2(1.0f)));
+        }
+        data.Quad(k[0], k[1], k[2], k[3]);
+    }
+    return data.Make("Box");
+}
+
+std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segments) {
+    segments = CheckedSegments(segments);
+    MeshData data;
+    const Vector3 half = 0.5f * size;
+    const float step = glm::two_pi<float>() / static_cast<float>(segments);
+    // Going round with growing angle from +x towards +z is clockwise seen from +y in the left-handed frame.
+    auto rim = [&](int i) { return Vector3(std::cos(step * i), 0.0f, std::sin(step * i)); };
+    for (int i = 0; i < segments; ++i) {
+        const Vector3 a = rim(i);
+        const Vector3 b = rim(i + 1);
+        const float u0 = static_cast<float>(i) / segments;
+        const float u1 = static_cast<float>(i + 1) / segments;
+        const Vector3 na = ScaledNormal(a, size);
+        const Vector3 nb = ScaledNormal(b, size);
+        const uint32_t bottomA = data.Add(half * (a - Vector3(0, 1, 0)), na, {u0, 0});
+        const uint32_t topA = data.Add(half * (a + Vector3(0, 1, 0)), na, {u0, 1});
+        const uint32_t topB = data.Add(half * (b + Vector3(0, 1, 0)), nb, {u1, 1});
+        const uint32_t bottomB = data.Add(half * (b - Vector3(0, 1, 0)), nb, {u1, 0});
+        data.Quad(bottomA, topA, topB, bottomB);
+    }
+    for (float y : {1.0f, -1.0f}) {
+        const Vector3 normal(0, y, 0);
+        const uint32_t centre = data.Add(half * normal, normal, {0.5f, 0.5f});
+        for (int i = 0; i < segments; ++i) {
+            const Vector3 a = rim(i);
+            const Vector3 b = rim(i + 1);
+            const uint32_t ka = data.Add(half * (a + normal), normal, 0.5f * (Vector2(a.x, a.z) + Vector2(1.0f)));
+            const uint32_t kb = data.Add(half * (b + normal), normal, 0.5f * (Vector2(b.x, b.z) + Vector2(1.0f)));
+            if (y > 0)
+                for (uint32_t k : {centre, kb, ka}) data.Indices.push_back(k);
+            else
+                for (uint32_t k : {centre, ka, kb}) data.Indices.push_back(k);
+        }
+    }
+    return data.Make("Cylinder");
+}
+
+std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segments) {
+    segments = CheckedSegments(segments);
+    const int rings = std::max(2, segments / 2);
+    MeshData data;
+    const Vector3 half = 0.5f * size;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float polar = glm::pi<float>() * static_cast<float>(ring) / rings;  // 0 at the bottom
+        for (int i = 0; i <= segments; ++i) {
+            const float azimuth = glm::two_pi<float>() * static_cast<float>(i) / segments;
+            const Vector3 unit(std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            data.Add(half * unit, ScaledNormal(unit, size),
+                     {static_cast<float>(i) / segments, static_cast<float>(ring) / rings});
+        }
+    }
+    const auto row = static_cast<uint32_t>(segments + 1);
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int i = 0; i < segments; ++i) {
+            const uint32_t a = static_cast<uint32_t>(ring) * row + static_cast<uint32_t>(i);
+            // The same winding as the cylinder's side: lower edge, upper edge, going round.
+            const uint32_t up = a + row;
+            // The poles' rings meet in one point: leave out the triangle that would have no area there.
+            if (ring < rings - 1)
+                for (uint32_t k : {a, up, up + 1}) data.Indices.push_back(k);
+            if (ring > 0)
+                for (uint32_t k : {a, up + 1, a + 1}) data.Indices.push_back(k);
+        }
+    }
+    return data.Make("Sphere");
+}
+
+std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments) {
+    if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
+    using Key = std::tuple<int, float, float, float, int>;
+    static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
+    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments}];
+    if (auto mesh = slot.lock()) return mesh;
+    std::shared_ptr<Mesh> mesh;
+    switch (shape) {
+        case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments); break;
+        case PrimitiveShape::Sphere: mesh = BuildSphere(size, segments); break;
+        case PrimitiveShape::Box: mesh = BuildBox(size); break;
+        default:
+            Log::Error("PrimitiveMesh: unknown Shape {}; drawing a box", static_cast<int>(shape));
+            mesh = BuildBox(size);
+            break;
+    }
+    slot = mesh;
+    return mesh;
+}
+
+void PrimitiveMesh::Awake() {
+    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments);
+}
+
+}  // namespace engine

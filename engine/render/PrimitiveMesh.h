@@ -1,0 +1,47 @@
+#pragma once
+// A box, cylinder or sphere built in code, for content that has no mesh files: on Awake it gives its object's
+// MeshFilter (added when missing) the shape, centred on the object, `Size` across (the cylinder stands along y).
+// Colour comes from the MeshRenderer's material, so themes that recolour a shared material recolour the shape.
+//
+// Every instance of the same shape, size and segment count shares one mesh: it is built by the first and kept
+// while any instance holds it, so a pool of a hundred bricks holds one box.
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+
+#include <memory>
+
+namespace engine {
+
+class Mesh;
+
+enum class PrimitiveShape { Box = 0, Cylinder = 1, Sphere = 2 };
+
+class PrimitiveMesh : public Component {
+public:
+    PrimitiveShape Shape = PrimitiveShape::Box;
+    Vector3 Size{1.0f};
+    // Around the cylinder and the sphere (the sphere has half as many rings); at least 3 (a smaller count is
+    // raised, with an error).
+    int Segments = 16;
+
+    // Centred on the origin, faces wound clockwise seen from outside; each flat face has its own vertices so
+    // its normal is its own. A new mesh on every call.
+    static std::shared_ptr<Mesh> BuildBox(const Vector3& size);
+    static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments);
+    static std::shared_ptr<Mesh> BuildSphere(const Vector3& size, int segments);
+    // The shared mesh of a shape (built when no live instance holds it).
+    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments);
+
+    template <class V>
+    void Visit(V& v) {
+        v.Field("Shape", Shape);
+        v.Field("Size", Size);
+        v.Field("Segments", Segments);
+    }
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace engine

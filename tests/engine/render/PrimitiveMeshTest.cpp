@@ -1,0 +1,84 @@
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderComponents.h"
+
+#include "tests/support/TestWorld.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using engine::PrimitiveMesh;
+using engine::PrimitiveShape;
+using engine::Vector3;
+
+// Every shape is convex and centred, so each triangle wound clockwise from outside has cross(b - a, c - a)
+// pointing away from the centre, and its corners' normals lean the same way.
+TEST(PrimitiveMeshTest, EveryShapeWindsClockwiseFromOutsideAndFillsItsSize) {
+    const Vector3 size(2.0f, 1.0f, 0.5f);
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        const std::shared_ptr<engine::Mesh> mesh = PrimitiveMesh::Shared(shape, size, 12);
+        ASSERT_NE(mesh, nullptr);
+        const auto& triangles = mesh->Triangles(0);
+        ASSERT_FALSE(triangles.empty());
+        ASSERT_EQ(mesh->Normals().size(), mesh->VertexCount());
+        ASSERT_EQ(mesh->UVs().size(), mesh->VertexCount());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(mesh->GetBounds().Min()[axis], -0.5f * size[axis], 1e-5f);
+            EXPECT_NEAR(mesh->GetBounds().Max()[axis], 0.5f * size[axis], 1e-5f);
+        }
+        const auto& v = mesh->Vertices();
+        const auto& n = mesh->Normals();
+        for (size_t i = 0; i < triangles.size(); i += 3) {
+            const Vector3 a = v[triangles[i]], b = v[triangles[i + 1]], c = v[triangles[i + 2]];
+            const Vector3 face = glm::cross(b - a, c - a);
+            ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << i / 3 << " has no area";
+            EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f), 0.0f) << "triangle " << i / 3;
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_GT(glm::dot(glm::normalize(face), n[triangles[i + k]]), 0.0f) << "triangle " << i / 3;
+        }
+    }
+    // The box's faces are flat: every corner carries its face's normal.
+    const auto box = PrimitiveMesh::BuildBox(size);
+    EXPECT_EQ(box->VertexCount(), 24u);
+    EXPECT_EQ(box->Triangles(0).size(), 36u);
+}
+
+TEST(PrimitiveMeshTest, TooFewSegmentsAreRaisedToThree) {
+    const auto cylinder = PrimitiveMesh::BuildCylinder(Vector3(1.0f), 0);
+    // Three side quads and two caps of three triangles.
+    EXPECT_EQ(cylinder->Triangles(0).size(), (3u * 2u + 2u * 3u) * 3u);
+}
+
+class PrimitiveMeshObjectTest : public testing_support::WorldTest {
+protected:
+    PrimitiveMeshObjectTest() { engine::RegisterRenderComponents(); }
+};
+
+TEST_F(PrimitiveMeshObjectTest, InstancesOfATemplateShareOneMeshTheRendererDraws) {
+    auto brick = engine::Template::Parse(nlohmann::json::parse(R"({"name": "Brick", "components": [
+        {"type": "PrimitiveMesh", "Shape": 1, "Size": [0.5, 0.25, 0.5], "Segments": 8},
+        {"type": "MeshRenderer"}]})"),
+                                         "Templates/Brick.json");
+    ASSERT_NE(brick, nullptr);
+    engine::Object* first = engine::Instantiate(brick);
+    engine::Object* second = engine::Instantiate(brick);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const engine::Mesh* drawn = first->GetComponent<engine::MeshRenderer>()->DrawnMesh();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Name(), "Cylinder");
+    EXPECT_EQ(second->GetComponent<engine::MeshRenderer>()->DrawnMesh(), drawn);
+    // Another size is another mesh.
+    auto& other = World.CreateObject("Other").AddComponent<PrimitiveMesh>();
+    EXPECT_NE(other.GetObject().GetComponent<engine::MeshFilter>()->SharedMesh.get(), drawn);
+}
+
+}  // namespace
