@@ -18,6 +18,7 @@
 #include "game/core/Flow/Objective.h"
 #include "game/course/LootBoxes/IBox.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/BoxStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -328,30 +329,7 @@ TEST_F(SpiralWinTest, LastShavingOfTheFinishStretchWinsWhenItDisappears) {
     EXPECT_EQ(Wins, 1);
 }
 
-// A box of a row as the shaving sees it: what it was asked to play.
-class BoxStandIn : public engine::Component, public IBox {
-public:
-    bool IsOpenable = false, IsAnimable = false;
-    int Opened = 0, Shaken = 0;
-    bool Openable() const override { return IsOpenable; }
-    void SetOpenable(bool value) override { IsOpenable = value; }
-    bool Animable() const override { return IsAnimable; }
-    void SetAnimable(bool value) override { IsAnimable = value; }
-    bool Jackpot() const override { return false; }
-    void SetJackpot(bool) override {}
-    bool Deadly() const override { return false; }
-    void SetDeadly(bool) override {}
-    float Depth() const override { return 1.0f; }
-    void SetDepth(float) override {}
-    engine::Transform& BoxTransform() const override { return GetTransform(); }
-    Vector3 StartPosition() const override { return Vector3(0.0f); }
-    Vector3 EndPosition() const override { return Vector3(0.0f); }
-    void PlayOpenable() override { ++Opened; }
-    void PlayUnopenable() override { ++Shaken; }
-    void SetVisible(float, float) override {}
-    void SetInvisible() override {}
-    void LockBox() override { IsOpenable = IsAnimable = false; }
-};
+using testing_support::BoxStandIn;
 
 TEST_F(SpiralScritTest, ABoxBouncesTheShavingBackUpAndOpensOnlyWhenOpenable) {
     struct Case {

@@ -24,6 +24,7 @@
 #include "game/sdk_bridge/FakeOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "tests/game/course/CourseFixture.h"
+#include "tests/support/BoxStandIn.h"
 
 #include <cmath>
 #include <functional>
@@ -35,35 +36,7 @@ using nlohmann::json;
 
 constexpr float c_Frame = 1.0f / 30.0f;
 
-// A box that opens once: opened, it is no longer openable.
-class TestBox : public engine::Component, public IBox {
-public:
-    bool m_Openable = true;
-    int Opened = 0;
-    bool Openable() const override { return m_Openable; }
-    void SetOpenable(bool value) override { m_Openable = value; }
-    bool Animable() const override { return true; }
-    void SetAnimable(bool) override {}
-    bool Jackpot() const override { return false; }
-    void SetJackpot(bool) override {}
-    bool Deadly() const override { return false; }
-    void SetDeadly(bool) override {}
-    float Depth() const override { return 1.0f; }
-    void SetDepth(float) override {}
-    engine::Transform& BoxTransform() const override { return GetTransform(); }
-    Vector3 StartPosition() const override { return Vector3(0.0f); }
-    Vector3 EndPosition() const override { return Vector3(0.0f); }
-    void PlayOpenable() override {
-        ++Opened;
-        m_Openable = false;
-    }
-    void PlayUnopenable() override {}
-    void SetVisible(float, float) override {}
-    void SetInvisible() override {}
-    void LockBox() override { m_Openable = false; }
-    template <class V>
-    void Visit(V&) {}
-};
+using testing_support::BoxStandIn;
 
 json Piece(const std::string& name) {
     return {{"name", name}, {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}};
@@ -162,7 +135,7 @@ protected:
     ObstaclesTest() {
         engine::RegisterRenderComponents();
         engine::RegisterPhysicsComponents();
-        engine::ComponentRegistry::Register<TestBox>("TestBox");
+        engine::ComponentRegistry::Register<BoxStandIn>("TestBox");
         Sdk = std::make_shared<FakeOstrelVeyraBackend>();
         Sdk->Cohort.clear();
         OstrelVeyra::SetBackend(Sdk);
@@ -230,7 +203,7 @@ std::vector<Kind> Kinds() {
         {"Wall", 2, true, [](engine::Object& o) { return o.GetComponent<WallScript>()->IsBroke && TriggerOff(o); }},
         {"Glass", 1, true, [](engine::Object& o) { return TriggerOff(o) && o.GetTransform().Find("Glass/Broken")->GetObject().ActiveSelf(); }},
         {"Target", 0, true, [](engine::Object& o) { return o.GetComponent<Target>()->Broken && TriggerOff(o); }},
-        {"Chest", 0, false, [](engine::Object& o) { return o.GetTransform().Find("Box")->GetObject().GetComponent<TestBox>()->Opened == 1; }},
+        {"Chest", 0, false, [](engine::Object& o) { return o.GetTransform().Find("Box")->GetObject().GetComponent<BoxStandIn>()->Opened == 1; }},
     };
 }
 
