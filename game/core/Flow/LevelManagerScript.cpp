@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/GameplayManager.h"
 #include "game/core/Camera/CameraScript.h"
@@ -189,6 +190,11 @@ void LevelManagerScript::RemovePath() {
     CurrentPath.Reset();
     if (!path) return;
     engine::Transform& course = path->GetTransform();
+    // The old course is only a picture sliding away under the new start: a trigger of it left on (its end of
+    // the road, an obstacle) would meet the chisel of the next run.
+    std::vector<engine::Collider*> colliders;
+    course.GetObject().GetComponentsInChildren(colliders, true);
+    for (engine::Collider* collider : colliders) collider->SetEnabled(false);
     MyLib::MoveObjectFrom(course, engine::Vector3(0.0f, -50.0f, 0.0f), nullptr, 0.75f, 0.0f);
     GetWorld().Destroy(&course.GetObject(), c_RemovedPathLifetime);
 }

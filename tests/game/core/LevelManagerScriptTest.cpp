@@ -3,6 +3,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/CarvingComponents.h"
@@ -173,6 +174,30 @@ TEST_F(LevelManagerScriptTest, IdleBuildsAFreshCourseAtTheChiselAndClearsTheDugL
     EXPECT_LT(old->GetTransform().Position().y, -40.0f);
     Step(20);
     EXPECT_FALSE(old);
+}
+
+TEST_F(LevelManagerScriptTest, TheOldCourseSlidingAwayHasNoColliderLeftOn) {
+    // Its end of the road lies where the next run starts: left on, it would win that run at once.
+    Levels->FinishLine = Parse({{"name", "Straight finish"},
+                                {"components", {{{"type", "PathElementScript"}, {"ElementTypes", {7}}}}},
+                                {"children", {{{"name", "MarkerStart"}},
+                                              {{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}},
+                                              {{"name", "EndOfTheRoad"},
+                                               {"components", {{{"type", "BoxCollider"}, {"IsTrigger", true}},
+                                                               {{"type", "EndOfTheRoadScript"}}}}}}}},
+                               "Straight finish");
+    Levels->CurveFinishLine = Levels->FinishLine;
+    StartRun();
+    Levels->CurrentPath->AddFinishLine(ComingFrom::TOP, 0.0f, 0.0f, 0.0f, 0.0f);
+    const engine::Handle<PathScript> old = Levels->CurrentPath;
+    std::vector<engine::Collider*> colliders;
+    old->GetObject().GetComponentsInChildren(colliders, true);
+    ASSERT_FALSE(colliders.empty());
+
+    States->ChangeState(GameState::IDLE);
+
+    ASSERT_TRUE(old);
+    for (engine::Collider* collider : colliders) EXPECT_FALSE(collider->Enabled()) << collider->GetObject().Name();
 }
 
 TEST_F(LevelManagerScriptTest, LosingStopsTheChiselAndAReviveResumesWhereTheRunEnded) {
