@@ -1,6 +1,6 @@
-// Level 1 played headless from the shipped content, by the autoplay rhythm: the scene "Main" with the null
-// renderer and the physics on, the chisel digging the course as it streams, shavings made and thrown, points
-// counted, the finish line appended once the dug length reaches the level's target, then the finish and the
+// Level 1 played headless from the shipped content, by the autoplay driver: the scene "Main" with the null
+// renderer and the physics on, the chisel digging the course as it streams, shavings made and thrown at the
+// walls too strong for the chisel, points counted, the finish line appended once the dug length reaches the level's target, then the finish and the
 // win.
 
 #include "engine/content/Resources.h"
@@ -21,15 +21,19 @@
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Score/ScoreManager.h"
+#include "game/core/Score/TrackerManager.h"
 #include "game/course/AutoplayScript.h"
 #include "game/course/CourseComponents.h"
 #include "game/course/FinishLineScript.h"
+#include "game/course/Obstacles/WallScript.h"
 #include "game/course/PhysicsLayers.h"
 #include "game/progression/ProgressionComponents.h"
+#include "game/sdk_bridge/AnalyticsLog.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -92,7 +96,7 @@ TEST_F(ScriptedLevelTest, AutoplayDigsLevelOneToItsFinishLineAndWins) {
 
     constexpr uint64_t c_Frames = 60 * 60;
     const engine::Vector2 pointer(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f);
-    engine::Input::RunScript(MakeAutoplayScript(c_Frames, pointer));
+    const std::shared_ptr<AutoplayDriver> driver = AutoplayDriver::Install(World, pointer);
 
     int shavingsMade = 0;
     bool thrown = false;
@@ -116,6 +120,9 @@ TEST_F(ScriptedLevelTest, AutoplayDigsLevelOneToItsFinishLineAndWins) {
 
     EXPECT_GT(shavingsMade, 3);
     EXPECT_TRUE(thrown);
+    // Level 1's walls are too strong for the chisel: thrown shavings broke both.
+    EXPECT_GE(driver->Throws(), 1);
+    EXPECT_EQ(TrackerManager::Current().NbWallDestroyed, 2);
     EXPECT_GT(ScoreManager::Current(), 0);
     // The finish line came when the dug length first reached the target, not before.
     ASSERT_GE(dugAtFinishLine, 0.0f) << "no finish line after " << frame << " frames";
@@ -123,6 +130,29 @@ TEST_F(ScriptedLevelTest, AutoplayDigsLevelOneToItsFinishLineAndWins) {
     EXPECT_GE(dugAtFinishLine, target);
     EXPECT_LT(dugAtFinishLine, target + 1.0f);
     EXPECT_EQ(GameStateManager::Current(), GameState::WIN) << "after " << frame << " frames";
+}
+
+TEST_F(ScriptedLevelTest, WithNoInputLevelOneIsLostOnItsFirstWallAndBookedAtOnce) {
+    ASSERT_TRUE(World.Scenes().Load("Main"));
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    ASSERT_NE(levels, nullptr);
+    for (int frame = 0; frame < 30 * 20 && GameStateManager::Current() != GameState::LOSE; ++frame)
+        World.Frame(1.0f / 30.0f);
+
+    ASSERT_EQ(GameStateManager::Current(), GameState::LOSE);
+    EXPECT_EQ(TrackerManager::Current().NbWallDestroyed, 0);
+    float firstWall = 1e9f;
+    for (const WallScript* wall : World.FindObjectsOfType<WallScript>())
+        firstWall = std::min(firstWall, wall->GetTransform().Position().z);
+    EXPECT_NEAR(levels->ChiselGroup()->ChiselTransform().Position().z, firstWall, 1.0f);
+    // No video to revive by: the loss is booked at once.
+    int booked = 0;
+    for (const nlohmann::json& event : AnalyticsLog::ReadAll(*AnalyticsLog::CurrentFile()))
+        if (event["name"] == "game_finished") {
+            ++booked;
+            EXPECT_EQ(event["properties"]["level_complete"], false);
+        }
+    EXPECT_EQ(booked, 1);
 }
 
 }  // namespace
