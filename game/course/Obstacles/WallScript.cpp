@@ -10,6 +10,7 @@
 void WallScript::Awake() {
     PathObjectScript::Awake();
     SetResistance(c_Resistance);
+    m_TextPlaceHolder = GetComponentInChildren<TextPlaceHolder>(true);
 }
 
 void WallScript::Start() {

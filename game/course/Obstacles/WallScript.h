@@ -10,11 +10,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/carving/ReusablePart.h"
+#include "game/core/Score/ITextDisplayable.h"
 #include "game/course/Obstacles/PathObstacle.h"
 
 #include <vector>
 
-class WallScript : public PathObstacle, public ReusablePart {
+class WallScript : public PathObstacle, public ReusablePart, public ITextDisplayable {
 public:
     static constexpr int c_Resistance = 2;
 
@@ -26,6 +27,8 @@ public:
 
     void Break(Breaker& _Breaker) override;
     void ResetForReuse() override;
+    // Where the broken wall's score text shows: the first marker under the wall, inactive ones included.
+    TextPlaceHolder* GetTextPlaceHolder() const override { return m_TextPlaceHolder.Get(); }
 
     template <class V>
     void Visit(V& v) {
@@ -37,6 +40,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    engine::Handle<TextPlaceHolder> m_TextPlaceHolder;
 };
 
 class WallBroken : public engine::Component {

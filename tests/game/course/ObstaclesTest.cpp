@@ -441,7 +441,13 @@ TEST_F(ObstaclesTest, ShippedObstacleElementsBreakAndComeBackWhole) {
     };
     auto active = [](engine::Object& o, std::string_view path) { return Child(o, path).ActiveSelf(); };
     const std::vector<Case> cases = {
-        {"Wall", true, [&](engine::Object& o) { return !active(o, "Face") && bricks() == 24u; }},
+        {"Wall", true,
+         [&](engine::Object& o) {
+             // Its score text shows above the bricks, not at its foot.
+             const TextPlaceHolder* text = o.GetComponent<WallScript>()->GetTextPlaceHolder();
+             return !active(o, "Face") && bricks() == 24u && text &&
+                    text->GetTransform().Position().y > o.GetTransform().Position().y + 1.0f;
+         }},
         {"Saw", true, [](engine::Object& o) { return o.GetComponent<SawScript>()->IsBroke && !o.ActiveSelf(); }},
         {"Rampe", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
         {"Pinata", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
