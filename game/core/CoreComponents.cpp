@@ -52,6 +52,7 @@
 #include "game/foundation/FoundationComponents.h"
 #include "game/core/StartUp/LoadingScene.h"
 #include "game/core/StartUp/StartUpGuards.h"
+#include "game/screens/ScreensComponents.h"
 
 void RegisterGameCoreComponents() {
     using engine::ComponentRegistry;
@@ -68,6 +69,8 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<FloatingText>("FloatingText");
     ComponentRegistry::Register<TextPlaceHolder>("TextPlaceHolder");
     ComponentRegistry::Register<FlowDebugKeys>("FlowDebugKeys");
+    // The scene's screen manager and the screens it makes.
+    RegisterScreensComponents();
 
     // Sounds, effects, slow motion and themes: the sound manager's clips need the engine's sound kind, and the
     // effects' pools are the packages' pool manager, which the scene holds.

@@ -15,6 +15,9 @@ public:
     // The course element that starts a level when the wheel is offered inside levels.
     std::shared_ptr<engine::Template> StartPathElement;
 
+    // This run's power-ups, in the order granted.
+    const std::vector<std::pair<WOFRewardTypes, int>>& activePowerUps() const { return _activePowerUps; }
+
     void GetReward(WOFRewardTypes type, int value) { _activePowerUps.emplace_back(type, value); }
     int CoinMultiplier() const { return FirstValue(WOFRewardTypes::Coins); }
     int ScoreMultiplier() const { return FirstValue(WOFRewardTypes::ScoreMultiplier); }

@@ -1,9 +1,9 @@
 #pragma once
 // The main menu screen.
 
-#include "engine/core/Component.h"
+#include "game/screens/View.h"
 
-class MainMenuView : public engine::Component {
+class MainMenuView : public View {
 public:
     // Opens the panel shown when a level cannot start for lack of energy.
     void OpenNoEnergy() {}

@@ -1,0 +1,43 @@
+#include "game/screens/ScreensComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/meta_packages/Missions/MissionView.h"
+#include "game/progression/NoMoreEnergyPanel.h"
+#include "game/progression/PowerUpReminder.h"
+#include "game/screens/DefeatView.h"
+#include "game/screens/EnergyUsedView.h"
+#include "game/screens/GameView.h"
+#include "game/screens/MainMenuView.h"
+#include "game/screens/ScrapeAgainView.h"
+#include "game/screens/ShopHolderView.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/Variant.h"
+#include "game/screens/VictoryView.h"
+#include "game/screens/ViewProgressBar.h"
+#include "game/screens/ViewProgressGraph.h"
+#include "game/screens/WOF2DView.h"
+
+void RegisterScreensComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<UIManager>("UIManager");
+    ComponentRegistry::Register<Variant>("Variant");
+
+    // A plain group fades, a plain widget slides; the screens and widgets below add their own behaviour.
+    ComponentRegistry::Register<ViewGroup>("ViewGroup");
+    ComponentRegistry::Register<ViewComponent>("ViewComponent");
+
+    ComponentRegistry::Register<MainMenuView>("MainMenuView");
+    ComponentRegistry::Register<GameView>("GameView");
+    ComponentRegistry::Register<VictoryView>("VictoryView");
+    ComponentRegistry::Register<DefeatView>("DefeatView");
+    ComponentRegistry::Register<ScrapeAgainView>("ScrapeAgainView");
+    ComponentRegistry::Register<ShopHolderView>("ShopHolderView");
+    ComponentRegistry::Register<WOF2DView>("WOF2DView");
+    ComponentRegistry::Register<EnergyUsedView>("EnergyUsedView");
+
+    ComponentRegistry::Register<ViewProgressBar>("ViewProgressBar");
+    ComponentRegistry::Register<ViewProgressGraph>("ViewProgressGraph");
+    ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
+    ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
+    ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
+}

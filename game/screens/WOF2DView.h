@@ -1,0 +1,6 @@
+#pragma once
+// The wheel of fortune.
+
+#include "game/screens/View.h"
+
+class WOF2DView : public View {};
