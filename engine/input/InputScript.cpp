@@ -62,6 +62,10 @@ InputScript& InputScript::KeyDown(uint64_t frame, Key key) {
 InputScript& InputScript::KeyUp(uint64_t frame, Key key) {
     return AddStep({Step::Kind::KeyUp, frame, Vector2(0.0f), 0, key});
 }
+InputScript& InputScript::Click(uint64_t frame, std::string name) {
+    m_Names.push_back(std::move(name));
+    return AddStep({Step::Kind::Click, frame, Vector2(0.0f), 0, Key::None, static_cast<uint32_t>(m_Names.size() - 1)});
+}
 
 void InputScript::Expand() {
     std::stable_sort(m_Steps.begin(), m_Steps.end(), [](const Step& a, const Step& b) { return a.Frame < b.Frame; });
@@ -105,6 +109,10 @@ void InputScript::Expand() {
                 break;
             case Step::Kind::KeyDown: key(s.Frame, s.KeyCode, true); break;
             case Step::Kind::KeyUp: key(s.Frame, s.KeyCode, false); break;
+            case Step::Kind::Click:
+                m_Events.push_back({s.Frame, order++, false, PointerAction::Down, cursor, Key::None, false,
+                                    static_cast<int32_t>(s.Name)});
+                break;
         }
     }
     std::sort(m_Events.begin(), m_Events.end(), [](const Event& a, const Event& b) {
@@ -114,11 +122,21 @@ void InputScript::Expand() {
     m_Next = 0;
 }
 
-void InputScript::Emit(uint64_t frame, IInputSink& sink) {
+void InputScript::Emit(uint64_t frame, IInputSink& sink, const ClickFinder* findClick) {
     if (!m_Expanded) Expand();
     while (m_Next < m_Events.size() && m_Events[m_Next].Frame <= frame) {
         const Event& e = m_Events[m_Next++];
-        if (e.IsKey)
+        if (e.Click >= 0) {
+            const std::string& name = m_Names[static_cast<size_t>(e.Click)];
+            const std::optional<Vector2> at = findClick && *findClick ? (*findClick)(name) : std::nullopt;
+            if (!at) {
+                Log::Error("Input script: frame {}: nothing on screen to click for '{}'", frame, name);
+                continue;
+            }
+            // Down and up together: the input system spreads them over two frames, like any tap.
+            sink.OnPointer(PointerAction::Down, at->x, at->y, 0);
+            sink.OnPointer(PointerAction::Up, at->x, at->y, 0);
+        } else if (e.IsKey)
             sink.OnKey(static_cast<int>(e.KeyCode), e.Down);
         else
             sink.OnPointer(e.Action, e.Position.x, e.Position.y, 0);
@@ -197,8 +215,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 return fail("expected 'down', 'up' or 'press' after the key name");
             }
             eventCount += 2;
+        } else if (action == "click") {
+            if (w.size() < 4) return fail("expected 'click NAME'");
+            // The name is the rest of the line, so object names with blanks can be clicked.
+            const size_t start = static_cast<size_t>(w[3].data() - line.data());
+            const std::string_view& lastWord = w.back();
+            const size_t end = static_cast<size_t>(lastWord.data() + lastWord.size() - line.data());
+            script.Click(frame, std::string(line.substr(start, end - start)));
+            eventCount += 2;
         } else {
-            return fail(fmt::format("unknown action '{}' (press, move, drag, release, tap, key)", action));
+            return fail(fmt::format("unknown action '{}' (press, move, drag, release, tap, key, click)", action));
         }
         if (eventCount > c_MaxEvents) return fail(fmt::format("the script makes more than {} events", c_MaxEvents));
     }

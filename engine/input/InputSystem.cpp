@@ -105,7 +105,7 @@ bool InputSystem::ApplyKey(const QueuedEvent& e) {
 
 void InputSystem::BeginFrame() {
     ++m_Frame;
-    if (m_Script) m_Script->Emit(++m_ScriptFrame, *this);
+    if (m_Script) m_Script->Emit(++m_ScriptFrame, *this, &m_ClickFinder);
     m_FrameStartPosition = m_Position;
     size_t applied = 0;
     while (applied < m_Queue.size()) {

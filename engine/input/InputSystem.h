@@ -61,6 +61,8 @@ public:
     void RunScript(InputScript script);
     void StopScript() { m_Script.reset(); }
     bool ScriptRunning() const { return m_Script && !m_Script->Finished(); }
+    // Where the script's clicks land (the UI installs it). Kept across Reset.
+    void SetClickFinder(InputScript::ClickFinder finder) { m_ClickFinder = std::move(finder); }
     // Frames played since BeginFrame first ran (since the last Reset).
     uint64_t FrameNumber() const { return m_Frame; }
 
@@ -94,6 +96,7 @@ private:
     std::array<KeyState, c_DirectKeys + c_PositionKeys> m_Keys;
     std::optional<InputScript> m_Script;
     uint64_t m_ScriptFrame = 0;
+    InputScript::ClickFinder m_ClickFinder;
     uint64_t m_Frame = 0;
     uint64_t m_DownFrame = c_Never;
     uint64_t m_UpFrame = c_Never;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Phrases.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LinearLayout.h"
+#include "engine/ui/PhraseText.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
@@ -38,6 +40,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<SafeArea>("SafeArea");
     ComponentRegistry::Register<UiModelView>("UiModelView");
     ComponentRegistry::Register<WorldText>("WorldText");
+    ComponentRegistry::Register<PhraseText>("PhraseText");
+    Phrases::RegisterResourceKind();
 
     if (!Resources::IsRegistered<Font>()) {
         Resources::RegisterType<Font>(

@@ -58,6 +58,10 @@ UiSystem* UiSystem::Current() { return s_Current; }
 UiSystem::UiSystem(World& world) : m_World(world), m_Previous(s_Current) {
     s_Current = this;
     Input::Install(world);
+    Input::System().SetClickFinder([](std::string_view name) -> std::optional<Vector2> {
+        const UiSystem* ui = Current();
+        return ui ? ui->ClickPoint(name) : std::nullopt;
+    });
     m_InputHook = world.AddHook(FramePhase::Input, [this] { SampleInput(); }, Input::c_HookOrder + 1);
     m_PointerHook = world.AddHook(FramePhase::PointerEvents, [this] { DeliverPointer(); });
     m_RenderHook = world.AddHook(FramePhase::Render, [this] { BuildDrawList(); }, c_RenderHookOrder);

@@ -21,6 +21,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGroup.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -57,6 +59,10 @@ public:
     Object* Raycast(const Vector2& screen);
     // Lays out and builds the frame's draw list.
     const UiDrawList& BuildDrawList();
+    // Where a scripted click on `name` lands (`at N click NAME`, InputScript.h): the first active element, in
+    // hierarchy order, that carries a component registered as `name` (its exact type) or is named `name`; then
+    // the centre of the first active button on it or below it, else its own centre. None when nothing matches.
+    std::optional<Vector2> ClickPoint(std::string_view name) const;
     // The list built in this frame's render phase; what it points at lives until the end of the frame.
     const UiDrawList& DrawList() const { return m_DrawList; }
 

@@ -1,5 +1,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
+#include "engine/content/Phrases.h"
 #include "engine/content/Template.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiComponents.h"
@@ -84,6 +85,32 @@ TEST_F(UiContentTest, UnknownFieldsAreErrorsNamingTheField) {
     EXPECT_EQ(engine::Template::Parse(json, "Templates/Bad.json", &errors), nullptr);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("Txt"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A label naming a phrase shows it from the current lookup, and again whenever it is switched back on.
+TEST_F(UiContentTest, PhraseTextShowsThePhraseOfItsKey) {
+    struct Lookup final : engine::IPhraseLookup {
+        std::string Text = "NON MERCI";
+        std::string_view GetTranslation(std::string_view key) override { return key == "NO_THANKS" ? Text : key; }
+        std::string_view Language() override { return "fr"; }
+    } lookup;
+    engine::Phrases::SetLookup(&lookup);
+    auto label = engine::Template::Parse(nlohmann::json::parse(R"({"name": "Label", "components": [
+        {"type": "UiRect"}, {"type": "UiText", "Text": "?"}, {"type": "PhraseText", "Key": "NO_THANKS"}]})"),
+                                         "Templates/Label.json");
+    ASSERT_TRUE(label);
+    engine::Object* object = label->Build(World);
+    auto* text = object->GetComponent<engine::UiText>();
+    EXPECT_EQ(text->Text(), "NON MERCI");
+    object->SetActive(false);
+    lookup.Text = "NON";
+    object->SetActive(true);
+    EXPECT_EQ(text->Text(), "NON");
+    engine::Phrases::SetLookup(nullptr);
 }
 
 }  // namespace
