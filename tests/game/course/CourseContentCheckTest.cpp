@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/carving/SectionStraight.h"
 #include "game/core/CoreComponents.h"
 #include "game/course/PathElementPool.h"
@@ -118,11 +119,13 @@ TEST_F(CourseContentCheckTest, WoodOfNoLengthOrShortOfTheEndMarkerIsRefusedNamin
 TEST_F(CourseContentCheckTest, TheShippedCourseAndCarvingTemplatesPassTheCheck) {
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
     RegisterGameCoreComponents();  // the score text marker a wall carries
     engine::Resources::Close();
     ASSERT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
     const std::string extensions[] = {".json"};
-    for (const char* folder : {"Templates/Course", "Templates/Carving", "Templates/Obstacles"}) {
+    for (const char* folder : {"Templates/Course", "Templates/Carving", "Templates/Obstacles", "Templates/LootBoxes",
+                               "Templates/LootBoxes/Rows"}) {
         const auto names = engine::Resources::List(folder);
         EXPECT_FALSE(names.empty()) << folder;
         for (const std::string& name : names) {

@@ -1,9 +1,12 @@
 #include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Flow/Objective.h"
 #include "game/core/Score/Constant.h"
@@ -367,4 +370,41 @@ TEST_F(LootBoxTest, APassiveBoxRunsItsDesignerEventsAndADeadlyOneDoesNotWin) {
     engine::LogCapture log;
     passive.Boxes[0]->SetInvisible();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't Set PassiveBox invisible/visible for now"));
+}
+
+// The shipped rows, found by name through the creators of the shipped elements: each is of its list's kind
+// and has boxes; level 1's finish row pays coins in every box but none is a loss.
+TEST_F(LootBoxTest, TheShippedCreatorsFindEachOfTheirRowsByName) {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    engine::Resources::Close();
+    ASSERT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
+    for (const char* element : {"Templates/Course/LootBox", "Templates/Course/CurveFinishLine"}) {
+        SCOPED_TRACE(element);
+        auto templ = engine::Resources::Load<Template>(element);
+        ASSERT_NE(templ, nullptr);
+        engine::Object* made = engine::Instantiate(templ);
+        ASSERT_NE(made, nullptr);
+        auto* creator = made->GetComponentInChildren<LootBoxCreatorScript>(true);
+        ASSERT_NE(creator, nullptr);
+        for (LootBoxPatternType kind : {LootBoxPatternType::ONE_RAW, LootBoxPatternType::THREE_RAW,
+                                        LootBoxPatternType::FINISH_LINE, LootBoxPatternType::ONE_RAW_LARGE})
+            for (const auto& row : creator->TemplatesFor(kind)) {
+                LootBoxPatternScript* created = creator->CreatePattern(kind, row->Name());
+                ASSERT_NE(created, nullptr) << row->Name();
+                EXPECT_EQ(created->PatternType, kind) << row->Name();
+                EXPECT_FALSE(created->Boxes.empty()) << row->Name();
+            }
+        ASSERT_FALSE(creator->PatternsFinishLineRef.empty());
+        LootBoxPatternScript* first = creator->CreatePattern(creator->PatternsFinishLineRef.front());
+        ASSERT_NE(first, nullptr);
+        for (IBox* box : first->Boxes) {
+            auto* loot = dynamic_cast<LootBoxScript*>(box);
+            ASSERT_NE(loot, nullptr);
+            EXPECT_GT(loot->CoinsInside, 0);
+            EXPECT_FALSE(loot->IsDeadly);
+        }
+        World.Destroy(made);
+        Step();
+    }
 }

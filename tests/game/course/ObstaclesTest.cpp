@@ -452,6 +452,15 @@ TEST_F(ObstaclesTest, ShippedObstacleElementsBreakAndComeBackWhole) {
         {"Rampe", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
         {"Pinata", false, [&](engine::Object& o) { return active(o, "Broken") && !active(o, "Intact"); }},
         {"Target", true, [](engine::Object& o) { return o.GetComponent<Target>()->Broken && TriggerOff(o); }},
+        {"Glass", true, [&](engine::Object& o) {
+             const std::string look = o.GetComponent<GlassScript>()->m_IsIce ? "Ice" : "Glass";
+             return TriggerOff(o) && active(o, look + "/Broken") && !active(o, look + "/Intact");
+         }},
+        // The chest pays its own coins and those of the box inside, once.
+        {"Chest", false, [&](engine::Object& o) {
+             return !active(o, "Padlock") && !Child(o, "Lid").GetComponent<engine::RigidBody>()->IsKinematic &&
+                    !Child(o, "Box").GetComponent<IBox>()->Openable();
+         }},
         {"Iron", false, nullptr},
         {"Tree", false, nullptr},
     };
