@@ -90,11 +90,15 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
     ChiselScript* chisel = ChiselScript::CurrentChisel();
     LevelManagerScript* levels = LevelManagerScript::Instance();
     PathScript* path = levels ? levels->CurrentPath.Get() : nullptr;
-    if (chisel && path && !chisel->StopMoving && GameStateManager::Current() == GameState::PLAY) {
+    const GameState state = GameStateManager::Current();
+    if (state != GameState::FINISH) m_FinishThrown = false;
+    if (chisel && path && !chisel->StopMoving && state == GameState::PLAY) {
         if (m_Frame < m_LiftedUntil)
             down = false;
         else if (m_Frame >= m_Rhythm.FirstPressFrame)
             down = PlayFrame(*chisel, *path) ? (m_Plan == Plan::Rhythm ? down : true) : false;
+    } else if (chisel && !chisel->StopMoving && state == GameState::FINISH) {
+        down = FinishFrame(*chisel);
     } else {
         m_Steering = false;
     }
@@ -160,6 +164,19 @@ bool AutoplayDriver::PlayFrame(ChiselScript& chisel, PathScript& path) {
     m_SteeringRound = threat->Object;
     ++m_Steers;
     m_Plan = Plan::Steer;
+    return true;
+}
+
+// Past the finish line: a finish shaving is grown until it is big, then thrown once at the boxes ahead.
+bool AutoplayDriver::FinishFrame(const ChiselScript& chisel) {
+    m_Steering = false;
+    if (m_FinishThrown) return false;
+    const SpiralScrit* spiral = chisel.CurrentSpiral.Get();
+    if (spiral && spiral->IsFinishLineSpiral() && spiral->IsBigSpiral() && m_Down) {
+        m_FinishThrown = true;
+        ++m_Throws;
+        return false;
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@
 // shaving is big and lifts it just before the chisel reaches the obstacle. One nothing thrown breaks (iron, a
 // tree, a scale): it drags the finger sideways, finger held, toward the nearest parallel log with no such
 // obstacle; with none free it keeps digging. The drag is as long as the steer needs, past the screen's edge
-// if need be: the joystick moves the chisel little per pixel.
+// if need be: the joystick moves the chisel little per pixel. Past the finish line it grows one finish
+// shaving until it is big and throws it at the boxes ahead.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
@@ -88,6 +89,7 @@ private:
 
     bool RhythmDown() const;
     bool PlayFrame(ChiselScript& chisel, PathScript& path);
+    bool FinishFrame(const ChiselScript& chisel);
     // The standing obstacles on the course between z `from` and `to`, in no order.
     void CollectObstacles(PathScript& path, float from, float to);
     // The nearest obstacle in the lane at `laneX` ahead of `fromZ` that the chisel cannot break, if any.
@@ -109,6 +111,7 @@ private:
     engine::Handle<PathObjectScript> m_ThrownAt;
     uint64_t m_LiftedUntil = 0;
     bool m_Steering = false;
+    bool m_FinishThrown = false;
     float m_SteerGoal = 0.0f;
     engine::Handle<PathObjectScript> m_SteeringRound;
     int m_Throws = 0;

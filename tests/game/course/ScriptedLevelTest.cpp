@@ -130,6 +130,16 @@ TEST_F(ScriptedLevelTest, AutoplayDigsLevelOneToItsFinishLineAndWins) {
     EXPECT_GE(dugAtFinishLine, target);
     EXPECT_LT(dugAtFinishLine, target + 1.0f);
     EXPECT_EQ(GameStateManager::Current(), GameState::WIN) << "after " << frame << " frames";
+    // The finish shaving opened a box of the finish row, which paid.
+    const std::vector<nlohmann::json> events = AnalyticsLog::ReadAll(*AnalyticsLog::CurrentFile());
+    const auto finished = std::find_if(events.begin(), events.end(),
+                                       [](const nlohmann::json& e) { return e["name"] == "game_finished"; });
+    ASSERT_NE(finished, events.end());
+    const nlohmann::json& run = (*finished)["properties"];
+    EXPECT_EQ(run["level_complete"], true);
+    EXPECT_GT(run["coins_collected_post_game"].get<int>(), 0);
+    EXPECT_EQ(run["rolls_created"].get<int>(), shavingsMade);
+    EXPECT_GT(run["largest_roll"].get<int>(), 0);
 }
 
 TEST_F(ScriptedLevelTest, WithNoInputLevelOneIsLostOnItsFirstWallAndBookedAtOnce) {
@@ -154,5 +164,28 @@ TEST_F(ScriptedLevelTest, WithNoInputLevelOneIsLostOnItsFirstWallAndBookedAtOnce
         }
     EXPECT_EQ(booked, 1);
 }
+
+// The cohorts that change the finish rows, the boxes or the digging: level 1 is still won, and its finish pays.
+class ScriptedLevelCohortTest : public ScriptedLevelTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ScriptedLevelCohortTest, AutoplayWinsLevelOne) {
+    const std::string cohort = GetParam();
+    if (cohort.empty())  // no cohort at all, rather than the stand-in's default one
+        engine::DataFolder::Current()->Write("sdk-local.json", R"({"Cohort": "", "RewardedVideo": {"Available": false}})");
+    OstrelVeyra::SetCohortOverride(cohort);
+    ASSERT_TRUE(World.Scenes().Load("Main"));
+    ASSERT_EQ(OstrelVeyra::GetPlayerCohort(), cohort);
+    const std::shared_ptr<AutoplayDriver> driver =
+        AutoplayDriver::Install(World, {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f});
+    for (int frame = 0; frame < 30 * 60 && GameStateManager::Current() != GameState::WIN; ++frame)
+        World.Frame(1.0f / 30.0f);
+    ASSERT_EQ(GameStateManager::Current(), GameState::WIN);
+    for (const nlohmann::json& event : AnalyticsLog::ReadAll(*AnalyticsLog::CurrentFile()))
+        if (event["name"] == "game_finished") EXPECT_GT(event["properties"]["coins_collected_post_game"].get<int>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cohorts, ScriptedLevelCohortTest,
+                         testing::Values("ScrapeAgain", "1RawLootBox_WoodHoop_Pinata", "RemoveFrustrationFeatures", ""),
+                         [](const auto& info) { return *info.param ? std::string(info.param) : std::string("Empty"); });
 
 }  // namespace
