@@ -23,6 +23,8 @@ struct MeshData {
     std::vector<Vector3> Normals;
     std::vector<Vector2> UVs;
     std::vector<uint32_t> Indices;
+    std::vector<uint32_t> TopIndices;  // sub-mesh 1 when the top faces have a material of their own
+    bool SplitTop = false;
 
     uint32_t Add(const Vector3& position, const Vector3& normal, const Vector2& uv) {
         Positions.push_back(position);
@@ -30,16 +32,19 @@ struct MeshData {
         UVs.push_back(uv);
         return static_cast<uint32_t>(Positions.size() - 1);
     }
+    std::vector<uint32_t>& Part(bool top) { return top && SplitTop ? TopIndices : Indices; }
     // A quad a-b-c-d already going round clockwise seen from outside.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        for (uint32_t k : {a, b, c, a, c, d}) Indices.push_back(k);
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, bool top = false) {
+        for (uint32_t k : {a, b, c, a, c, d}) Part(top).push_back(k);
     }
     std::shared_ptr<Mesh> Make(const char* name) const {
         auto mesh = std::make_shared<Mesh>(name);
         mesh->SetVertices(Positions);
         mesh->SetNormals(Normals);
         mesh->SetUVs(UVs);
+        if (SplitTop) mesh->SetSubMeshCount(2);
         mesh->SetTriangles(Indices, 0);
+        if (SplitTop) mesh->SetTriangles(TopIndices, 1);
         return mesh;
     }
 };
@@ -59,7 +64,7 @@ int CheckedSegments(int segments) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size) {
+std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size, bool topSubMesh) {
     // Each face as its outward normal and an up direction in its plane; right = cross(normal, up) makes the
     // corners below go round clockwise seen from outside in the left-handed frame.
     static constexpr std::array<std::pair<Vector3, Vector3>, 6> c_Faces = {{
@@ -72,6 +77,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size) {
     }};
     static constexpr std::array<Vector2, 4> c_Corners = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
     MeshData data;
+    data.SplitTop = topSubMesh;
     const Vector3 half = 0.5f * size;
     for (const auto& [normal, up] : c_Faces) {
         const Vector3 right = glm::cross(normal, up);
@@ -80,14 +86,15 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size) {
             const Vector2& corner = c_Corners[i];
             k[i] = data.Add(half * (normal + right * corner.x + up * corner.y), normal, 0.5f * (corner + Vector2(1.0f)));
         }
-        data.Quad(k[0], k[1], k[2], k[3]);
+        data.Quad(k[0], k[1], k[2], k[3], normal.y > 0.0f);
     }
     return data.Make("Box");
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segments) {
+std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segments, bool topSubMesh) {
     segments = CheckedSegments(segments);
     MeshData data;
+    data.SplitTop = topSubMesh;
     const Vector3 half = 0.5f * size;
     const float step = glm::two_pi<float>() / static_cast<float>(segments);
     // Going round with growing angle from +x towards +z is clockwise seen from +y in the left-handed frame.
@@ -114,7 +121,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segm
             const uint32_t ka = data.Add(half * (a + normal), normal, 0.5f * (Vector2(a.x, a.z) + Vector2(1.0f)));
             const uint32_t kb = data.Add(half * (b + normal), normal, 0.5f * (Vector2(b.x, b.z) + Vector2(1.0f)));
             if (y > 0)
-                for (uint32_t k : {centre, kb, ka}) data.Indices.push_back(k);
+                for (uint32_t k : {centre, kb, ka}) data.Part(true).push_back(k);
             else
                 for (uint32_t k : {centre, ka, kb}) data.Indices.push_back(k);
         }
@@ -152,20 +159,24 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segmen
     return data.Make("Sphere");
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments) {
+std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments, bool topSubMesh) {
     if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
-    using Key = std::tuple<int, float, float, float, int>;
+    if (shape == PrimitiveShape::Sphere && topSubMesh) {
+        Log::Error("PrimitiveMesh: a sphere has no top face to give a material of its own; drawing it whole");
+        topSubMesh = false;
+    }
+    using Key = std::tuple<int, float, float, float, int, bool>;
     static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
-    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments}];
+    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, topSubMesh}];
     if (auto mesh = slot.lock()) return mesh;
     std::shared_ptr<Mesh> mesh;
     switch (shape) {
-        case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments); break;
+        case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments, topSubMesh); break;
         case PrimitiveShape::Sphere: mesh = BuildSphere(size, segments); break;
-        case PrimitiveShape::Box: mesh = BuildBox(size); break;
+        case PrimitiveShape::Box: mesh = BuildBox(size, topSubMesh); break;
         default:
             Log::Error("PrimitiveMesh: unknown Shape {}; drawing a box", static_cast<int>(shape));
-            mesh = BuildBox(size);
+            mesh = BuildBox(size, topSubMesh);
             break;
     }
     slot = mesh;
@@ -173,7 +184,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
 }
 
 void PrimitiveMesh::Awake() {
-    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments);
+    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments, TopSubMesh);
 }
 
 }  // namespace engine

@@ -24,20 +24,24 @@ public:
     // Around the cylinder and the sphere (the sphere has half as many rings); at least 3 (a smaller count is
     // raised, with an error).
     int Segments = 16;
+    // The top face (+y) of a box or a cylinder as sub-mesh 1, so the renderer's second material paints it alone
+    // (a button's light); everything else stays sub-mesh 0.
+    bool TopSubMesh = false;
 
     // Centred on the origin, faces wound clockwise seen from outside; each flat face has its own vertices so
     // its normal is its own. A new mesh on every call.
-    static std::shared_ptr<Mesh> BuildBox(const Vector3& size);
-    static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments);
+    static std::shared_ptr<Mesh> BuildBox(const Vector3& size, bool topSubMesh = false);
+    static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments, bool topSubMesh = false);
     static std::shared_ptr<Mesh> BuildSphere(const Vector3& size, int segments);
     // The shared mesh of a shape (built when no live instance holds it).
-    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments);
+    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments, bool topSubMesh = false);
 
     template <class V>
     void Visit(V& v) {
         v.Field("Shape", Shape);
         v.Field("Size", Size);
         v.Field("Segments", Segments);
+        v.Field("TopSubMesh", TopSubMesh);
     }
 
 protected:

@@ -57,6 +57,22 @@ TEST(PrimitiveMeshTest, TooFewSegmentsAreRaisedToThree) {
     EXPECT_EQ(cylinder->Triangles(0).size(), (3u * 2u + 2u * 3u) * 3u);
 }
 
+TEST(PrimitiveMeshTest, ATopSubMeshHoldsExactlyTheUpwardFaces) {
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Cylinder}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        const auto whole = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8);
+        const auto split = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8, true);
+        ASSERT_NE(whole, split);
+        ASSERT_EQ(split->SubMeshCount(), 2);
+        EXPECT_EQ(split->Triangles(0).size() + split->Triangles(1).size(), whole->Triangles(0).size());
+        ASSERT_FALSE(split->Triangles(1).empty());
+        for (uint32_t k : split->Triangles(1)) EXPECT_EQ(split->Normals()[k], Vector3(0.0f, 1.0f, 0.0f));
+        for (uint32_t k : split->Triangles(0)) EXPECT_LT(split->Normals()[k].y, 0.99f);
+    }
+    // A sphere has no top face: it stays whole.
+    EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveShape::Sphere, Vector3(1.0f), 8, true)->SubMeshCount(), 1);
+}
+
 class PrimitiveMeshObjectTest : public testing_support::WorldTest {
 protected:
     PrimitiveMeshObjectTest() { engine::RegisterRenderComponents(); }
