@@ -21,6 +21,7 @@ engine::Object* MakeEffect(const TemplateRef& effect, const engine::Vector3& pos
         engine::Log::Error("'{}' has no {}: the effect is skipped", owner.GetObject().Name(), field);
         return nullptr;
     }
+    if (FxManager* fx = FxManager::Instance()) return fx->PlayPooled(effect, position, rotation, c_EffectLifetime);
     engine::Object* made = engine::Instantiate(effect, position, rotation);
     if (made) owner.GetWorld().Destroy(made, c_EffectLifetime);
     return made;

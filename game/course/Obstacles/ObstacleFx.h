@@ -17,11 +17,11 @@ namespace obstacles {
 
 using TemplateRef = std::shared_ptr<engine::Template>;
 
-// The explosion template made at the obstacle's position + (0, 0.5, 0), with its world angles turned 90° about
-// its own x, gone 2 s later. A missing template is logged and skipped.
+// The explosion template shown (a pooled copy, FxManager::PlayPooled) at the obstacle's position + (0, 0.5, 0),
+// with its world angles turned 90° about its own x, gone 2 s later. A missing template is logged and skipped.
 void Explode(const TemplateRef& explosion, const engine::Component& obstacle, std::string_view field);
 
-// A template made at a point, gone 2 s later; logged and skipped when missing.
+// A template shown at a point (pooled like the explosion), gone 2 s later; logged and skipped when missing.
 void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Component& owner,
                        std::string_view field);
 

@@ -66,5 +66,6 @@ protected:
 
 private:
     obstacles::BuiltPoses m_Built;
+    std::vector<engine::Handle<engine::RigidBody>> m_Bodies;
     std::vector<std::pair<engine::Handle<engine::Collider>, bool>> m_BuiltColliders;
 };
