@@ -42,6 +42,7 @@ void FxManager::Init() {
         pools->CreatePool(c_CoinCollectPool, m_CoinCollectRef, c_CoinCollectCount, true);
         pools->CreatePool(c_WreckCollectPool, m_CollectWreckFxRef, c_WreckCollectCount, true);
         pools->CreatePool(c_BrickPool, m_BrickRef, c_BrickCount, false);
+        ReservePool(m_CoinGenerator);
     } else {
         engine::Log::Error("FxManager has no PoolManager: no pooled effects this scene");
     }
@@ -110,10 +111,8 @@ engine::Object* FxManager::PlayPooled(const TemplateRef& effect, const engine::V
         if (made && seconds > 0.0f) GetWorld().Destroy(made, seconds);
         return made;
     }
-    // The template's path names its pool: finding it takes no string.
-    const std::string& pool = effect->Source();
-    if (!pools->PoolExists(pool)) pools->CreatePool(pool, effect, c_EffectCopies, false);
-    engine::Object* copy = pools->GetInstance(pool);
+    ReservePool(effect);
+    engine::Object* copy = pools->GetInstance(effect->Source());
     if (!copy) return nullptr;
     engine::Transform& transform = copy->GetTransform();
     transform.SetPosition(position);
@@ -128,6 +127,13 @@ engine::Object* FxManager::PlayPooled(const TemplateRef& effect, const engine::V
     timed.Particles = particles;
     m_Timed.push_back(timed);
     return copy;
+}
+
+void FxManager::ReservePool(const TemplateRef& effect) {
+    PoolManager* pools = Pools();
+    // The template's path names its pool: finding it takes no string.
+    if (pools && effect && !pools->PoolExists(effect->Source()))
+        pools->CreatePool(effect->Source(), effect, c_EffectCopies, false);
 }
 
 void FxManager::HideLater(engine::Object& object, float seconds) {

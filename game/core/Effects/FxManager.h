@@ -63,6 +63,8 @@ public:
     // manager a fresh copy is made and destroyed as late. Null for no template.
     engine::Object* PlayPooled(const TemplateRef& effect, const engine::Vector3& position,
                                const engine::Quaternion& rotation, float seconds);
+    // Makes the pool PlayPooled takes `effect` from, if there is none yet: at level start rather than mid-play.
+    void ReservePool(const TemplateRef& effect);
     // Switches `object` off `seconds` later (scaled time): debris that must leave the scene but is kept.
     void HideLater(engine::Object& object, float seconds);
 

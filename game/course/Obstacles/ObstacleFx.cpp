@@ -40,6 +40,16 @@ void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& positio
     MakeEffect(effect, position, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), owner, field);
 }
 
+void ReserveEffect(const TemplateRef& effect) {
+    if (FxManager* fx = FxManager::Instance()) fx->ReservePool(effect);
+}
+
+void WakeHidden(engine::Object* part) {
+    if (!part || part->ActiveSelf()) return;
+    part->SetActive(true);
+    part->SetActive(false);
+}
+
 void Fling(const std::vector<engine::Handle<engine::RigidBody>>& bodies) {
     const engine::Vector3 forward(0.0f, 0.0f, 1.0f), right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
     for (const auto& handle : bodies) {

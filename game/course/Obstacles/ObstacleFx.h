@@ -25,6 +25,12 @@ void Explode(const TemplateRef& explosion, const engine::Component& obstacle, st
 void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Component& owner,
                        std::string_view field);
 
+// What a pooled element's obstacles ready when the element is made (ReusablePart::ReserveForReuse), so that
+// their first break creates nothing: the pool of an effect, and the components of a part kept hidden until
+// the break shows it (woken by showing and hiding it once).
+void ReserveEffect(const TemplateRef& effect);
+void WakeHidden(engine::Object* part);
+
 // Each body flies forward, a little to either side, spinning: impulse (forward + right·u)·v and impulse
 // torque (forward + up·u')·w, u and u' in [-0.5, 0.5], v in [5, 10], w in [-10, 10].
 void Fling(const std::vector<engine::Handle<engine::RigidBody>>& bodies);

@@ -99,7 +99,10 @@ bool SawScript::MakeBrokenCopy() {
     return true;
 }
 
-void SawScript::ReserveForReuse() { MakeBrokenCopy(); }
+void SawScript::ReserveForReuse() {
+    MakeBrokenCopy();
+    obstacles::ReserveEffect(SawExplosionRef);
+}
 
 void SawScript::Shatter() {
     if (!MakeBrokenCopy()) {

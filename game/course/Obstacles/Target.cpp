@@ -54,6 +54,11 @@ void Target::Break(Breaker& _Breaker) {
     obstacles::PlayBreakSound(GetTransform().Position());
 }
 
+void Target::ReserveForReuse() {
+    obstacles::WakeHidden(TargetBroken.Get());
+    obstacles::ReserveEffect(TargetExplosionRef);
+}
+
 void Target::ResetForReuse() {
     m_Built.Restore();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);

@@ -24,6 +24,7 @@ public:
     engine::Vector3 PreviousPosition{0.0f};
 
     void Break(Breaker& _Breaker) override;
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
     template <class V>

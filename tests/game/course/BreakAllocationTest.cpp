@@ -1,5 +1,5 @@
 // Counts heap allocations while obstacles break, boxes open and coins burst on pooled course elements: once one
-// of each kind has been through a break, breaking it again allocates nothing, from the break to the element's
+// of each kind has been through a break, breaking one again allocates nothing, from the break to the element's
 // return to the pool, effects, score texts, pieces and sounds included. This binary links engine_diagnostics.
 
 #include "engine/audio/AudioSynth.h"
@@ -101,18 +101,26 @@ protected:
     }
     ~BreakAllocationTest() override { World.Shutdown(); }
 
-    // The element taken from the pool, played two frames, broken by `breakIt`, played until all of the break is
-    // over, and given back.
-    void PlayOnce(const std::shared_ptr<engine::Template>& element,
-                  const std::function<void(engine::Object&)>& breakIt) {
+    // `count` elements taken from the pool (made by it when it has too few: as at a level's start, uncounted),
+    // then, counted, played two frames, broken by `breakIt`, played until all of the break is over, and given
+    // back. Returns the allocations counted.
+    uint64_t PlayRound(const std::shared_ptr<engine::Template>& element,
+                       const std::function<void(engine::Object&)>& breakIt, int count) {
         PathElementPool& pool = PathElementPool::Of(World);
-        PathElementScript* taken = pool.Take(element, Section, Course->GetTransform());
-        ASSERT_NE(taken, nullptr);
+        std::vector<PathElementScript*> taken;
+        for (int i = 0; i < count; ++i)
+            if (PathElementScript* one = pool.Take(element, Section, Course->GetTransform())) {
+                one->GetTransform().SetPosition(engine::Vector3(0.0f, 0.0f, 30.0f * static_cast<float>(i)));
+                taken.push_back(one);
+            }
+        EXPECT_EQ(taken.size(), static_cast<size_t>(count));
+        const engine::diagnostics::AllocationScope allocations;
         Step(2, c_Frame);
-        breakIt(taken->GetObject());
+        for (PathElementScript* one : taken) breakIt(one->GetObject());
         Step(c_FramesAfterBreak, c_Frame);
-        pool.Give(*taken);
+        for (PathElementScript* one : taken) pool.Give(*one);
         Step(1, c_Frame);
+        return allocations.Count();
     }
 
     void Hit(engine::Object& obstacle) {
@@ -129,8 +137,8 @@ protected:
     Breaker* TheBreaker = nullptr;
 };
 
-// Every shipped breakable element, a chest and a row of loot boxes: the second round of breaks allocates
-// nothing, and so does the third.
+// Every shipped breakable element, a chest and a row of loot boxes, two of a kind at once: once they have broken,
+// breaking them again allocates nothing, round after round.
 TEST_F(BreakAllocationTest, BreaksOpeningsAndCoinBurstsAllocateNothingOnceWarm) {
     struct Case {
         std::string Name;
@@ -192,13 +200,11 @@ TEST_F(BreakAllocationTest, BreaksOpeningsAndCoinBurstsAllocateNothingOnceWarm) 
     PoolManager& pools = *PoolManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        PlayOnce(c.Element, c.Break);  // the first of its kind fills the pools it draws on
+        PlayRound(c.Element, c.Break, 2);  // the first two of a kind fill the pools they draw on
         for (int round = 0; round < 2; ++round) {
             BreakCount = 0;
-            const engine::diagnostics::AllocationScope allocations;
-            PlayOnce(c.Element, c.Break);
-            EXPECT_EQ(allocations.Count(), 0u) << "round " << round;
-            EXPECT_EQ(BreakCount, c.Notifies);
+            EXPECT_EQ(PlayRound(c.Element, c.Break, 2), 0u) << "round " << round;
+            EXPECT_EQ(BreakCount, 2 * c.Notifies);
         }
     }
     // The explosions, confetti and coin fountains were pooled, and all went back.
