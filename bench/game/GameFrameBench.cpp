@@ -1,11 +1,17 @@
 // Frame time of the game as played: the scene "Main" from the shipped content with the null renderer and the
 // physics on, played from level 1 by the autoplay rhythm, going on to the next level after every win.
 //
-//     bench_game [FRAMES]          (default 3600: a minute of play at 60 frames a second)
+//     bench_game [FRAMES]              (default 3600: a minute of play at 60 frames a second)
+//     bench_game [FRAMES] --obstacles  every level made of the shipped obstacle elements and rows of boxes
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
 // in which a shaving keeps growing.
+//
+// With --obstacles every level is drawn from the elements of Templates/Course (the start and finish lines
+// aside) and a row of three loot boxes, the autoplay driver throws shavings at what the chisel cannot break and
+// steers round blockers, and a lost level is played again; the breaks, box openings, wins and losses are
+// counted too.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -26,7 +32,9 @@
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
+#include "game/carving/Breaker.h"
 #include "game/course/AutoplayScript.h"
+#include "game/course/LootBoxes/LootBoxScript.h"
 #include "game/course/CourseComponents.h"
 #include "game/course/FrameBench.h"
 #include "game/course/PhysicsLayers.h"
@@ -37,6 +45,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,14 +54,91 @@ namespace {
 
 constexpr float c_Dt = 1.0f / 60.0f;
 constexpr uint64_t c_WarmUpFrames = 120;
+// Levels the obstacle course stands in for: more than a run of the benchmark reaches.
+constexpr int c_ObstacleLevels = 100;
+
+// A row of three loot boxes on 24 units of trunk, confetti canons on each box, for the course to draw among
+// the shipped elements; a thrown shaving landing on one opens it.
+std::shared_ptr<engine::Template> LootBoxRowElement() {
+    using nlohmann::json;
+    const json canon = {{"type", "ParticleSystem"}, {"PlayOnAwake", false}, {"Looping", false}, {"Duration", 0.5},
+                        {"RateOverTime", 0}, {"Bursts", {{{"Time", 0}, {"Count", 20}}}}, {"MaxParticles", 30}};
+    json boxes = json::array();
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Box" + std::to_string(i), path = "Row/" + name;
+        boxes.push_back({{"name", name},
+                         {"transform", {{"position", {(i - 1) * 1.6, 0, 0}}}},
+                         {"components",
+                          {{{"type", "BoxCollider"}, {"Size", {1.5, 1, 1}}, {"Center", {0, 0.5, 0.5}}},
+                           {{"type", "LootBoxScript"},
+                            {"Box", {{"ref", path + "/Body"}}},
+                            {"Frame", {{"ref", path + "/Frame"}}},
+                            {"CoinsInside", i == 1 ? 30 : 10}}}},
+                         {"children",
+                          {{{"name", "Body"}},
+                           {{"name", "Frame"}},
+                           {{"name", "CanonL"}, {"components", {canon, {{"type", "ConfettiCanonScript"}}}}},
+                           {{"name", "CanonR"}, {"components", {canon, {{"type", "ConfettiCanonScript"}}}}}}}});
+    }
+    const json element = {
+        {"name", "LootBoxRow"},
+        {"components", {{{"type", "PathElementScript"}, {"ElementTypes", {static_cast<int>(PathElementType::LOOTBOX)}}}}},
+        {"children",
+         {{{"name", "MarkerStart"}},
+          {{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}},
+          {{"name", "Section"},
+           {"transform", {{"scale", {1, 1, 24}}}},
+           {"components", {{{"type", "SectionMarkerScript"}, {"Lenght", 2}}}}},
+          {{"name", "Row"},
+           {"transform", {{"position", {0, 0, 16}}}},
+           {"components", {{{"type", "LootBoxPatternScript"}, {"PatternType", static_cast<int>(LootBoxPatternType::THREE_RAW)}}}},
+           {"children", boxes}}}}};
+    return engine::Template::Parse(element, "Bench/LootBoxRow.json");
+}
+
+// Every level of the scene's level manager becomes the obstacle course, and the first one is built again.
+bool UseObstacleCourse() {
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    if (!levels) return false;
+    auto content = std::make_shared<LevelElement>();
+    bool rows = false;
+    for (const std::string& path : engine::Resources::List("Templates/Course")) {
+        const std::string_view name = engine::Resources::NameOf(path);
+        if (name == "Starting" || name.find("Finish") != std::string_view::npos) continue;
+        if (auto element = engine::Resources::Load<engine::Template>(path)) {
+            content->PathElements.push_back(element);
+            std::printf("element: %s\n", path.c_str());
+            for (PathElementType type : ElementTypesOf(element)) rows = rows || type == PathElementType::LOOTBOX;
+        }
+    }
+    // The shipped course has no row of boxes yet: one made here stands in for it.
+    if (!rows)
+        if (auto row = LootBoxRowElement()) {
+            content->PathElements.push_back(row);
+            std::printf("element: %s (made by the benchmark)\n", row->Source().c_str());
+        }
+    if (content->PathElements.empty()) return false;
+    auto level = std::make_shared<PremadeLevel>();
+    level->m_LevelElement = content;
+    levels->PremadeLevels.assign(c_ObstacleLevels, level);
+    levels->ResetPath();
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace engine;
-    const uint64_t frames = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 3600;
+    uint64_t frames = 3600;
+    bool obstacles = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--obstacles") == 0)
+            obstacles = true;
+        else
+            frames = std::strtoull(argv[i], nullptr, 10);
+    }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -85,20 +171,33 @@ int main(int argc, char** argv) {
         world.Scenes().SetBuildList({"Main"});
         // "Main" on its own, with the SDK's root start-up would have left.
         world.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
-        // There is no victory screen yet: a won level goes straight on to the next one.
-        world.AddHook(FramePhase::EndOfFrame, [] {
-            if (GameStateManager::Current() == GameState::WIN)
-                if (GameScript* game = GameScript::Instance()) game->MainMenu();
+        // There is no victory screen yet: a won level goes straight on to the next one; a lost one is retried.
+        int wins = 0, losses = 0;
+        world.AddHook(FramePhase::EndOfFrame, [&] {
+            const GameState state = GameStateManager::Current();
+            if (state != GameState::WIN && !(obstacles && state == GameState::LOSE)) return;
+            ++(state == GameState::WIN ? wins : losses);
+            if (GameScript* game = GameScript::Instance()) game->MainMenu();
         });
-        if (!world.Scenes().Load("Main")) {
+        int breaks = 0, opened = 0;
+        const Connection broke = Breaker::OnBreak.Connect([&](Breaker&, Component&) { ++breaks; });
+        const Connection boxes = LootBoxScript::OnLootBoxOpened.Connect([&](LootBoxType, LootBoxPatternType, int) { ++opened; });
+        if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse())) {
             status = 1;
         } else {
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
-            Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
+            if (obstacles)
+                AutoplayDriver::Install(world, pointer);
+            else
+                Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
+            breaks = opened = wins = losses = 0;
             const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
+            if (obstacles)
+                std::printf("obstacles broken: %d, boxes opened: %d, levels won: %d, lost: %d\n", breaks, opened, wins,
+                            losses);
         }
         world.Shutdown();
     }

@@ -4,7 +4,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/course/MagnetCollectable.h"
@@ -12,6 +14,23 @@
 #include <typeindex>
 
 using OstrelPackages::Tool::PoolManager;
+
+namespace {
+
+// Copies a break effect's pool starts with; it grows when more play at once.
+constexpr int c_EffectCopies = 4;
+
+// A pooled copy goes back to its pool: it must not destroy itself when its particles end.
+void KeepWhenOver(engine::Transform& at) {
+    if (auto* particles = at.GetObject().GetComponent<engine::ParticleSystem>())
+        if (particles->StopAction == engine::ParticleStopAction::Destroy)
+            particles->StopAction = engine::ParticleStopAction::None;
+    for (size_t i = 0; i < at.ChildCount(); ++i) KeepWhenOver(*at.Child(i));
+}
+
+}  // namespace
+
+void FxManager::AwakeSpecific() { m_Timed.reserve(c_TimedRoom); }
 
 PoolManager* FxManager::Pools() const {
     if (PoolManager* pools = m_PoolManager.Get()) return pools;
@@ -23,6 +42,7 @@ void FxManager::Init() {
         pools->CreatePool(c_CoinCollectPool, m_CoinCollectRef, c_CoinCollectCount, true);
         pools->CreatePool(c_WreckCollectPool, m_CollectWreckFxRef, c_WreckCollectCount, true);
         pools->CreatePool(c_BrickPool, m_BrickRef, c_BrickCount, false);
+        ReservePool(m_CoinGenerator);
     } else {
         engine::Log::Error("FxManager has no PoolManager: no pooled effects this scene");
     }
@@ -82,8 +102,84 @@ engine::Object* FxManager::CreateMagnetFx(const engine::Vector3& _Pos) {
     return CreateAt(m_MagnetFxRef, "magnet", _Pos);
 }
 
+engine::Object* FxManager::PlayPooled(const TemplateRef& effect, const engine::Vector3& position,
+                                      const engine::Quaternion& rotation, float seconds) {
+    if (!effect) return nullptr;
+    PoolManager* pools = Pools();
+    if (!pools) {
+        engine::Object* made = engine::Instantiate(effect, position, rotation);
+        if (made && seconds > 0.0f) GetWorld().Destroy(made, seconds);
+        return made;
+    }
+    ReservePool(effect);
+    engine::Object* copy = pools->GetInstance(effect->Source());
+    if (!copy) return nullptr;
+    engine::Transform& transform = copy->GetTransform();
+    transform.SetPosition(position);
+    transform.SetRotation(rotation);
+    KeepWhenOver(transform);
+    auto* particles = copy->GetComponentInChildren<engine::ParticleSystem>(true);
+    if (seconds <= 0.0f && particles && !particles->IsPlaying()) particles->Play();
+    Timed timed;
+    timed.Object = copy;
+    timed.Pool = effect.get();
+    timed.At = seconds > 0.0f ? engine::Time::State().GameTime + seconds : -1.0;
+    timed.Particles = particles;
+    m_Timed.push_back(timed);
+    return copy;
+}
+
+void FxManager::ReservePool(const TemplateRef& effect) {
+    PoolManager* pools = Pools();
+    // The template's path names its pool: finding it takes no string.
+    if (pools && effect && !pools->PoolExists(effect->Source()))
+        pools->CreatePool(effect->Source(), effect, c_EffectCopies, false);
+}
+
+void FxManager::HideLater(engine::Object& object, float seconds) {
+    const double at = engine::Time::State().GameTime + seconds;
+    // Hidden again before its last hide came: the new time holds.
+    for (Timed& timed : m_Timed)
+        if (!timed.Pool && timed.Object.Refers(&object)) {
+            timed.At = at;
+            return;
+        }
+    Timed timed;
+    timed.Object = &object;
+    timed.At = at;
+    m_Timed.push_back(timed);
+}
+
+void FxManager::Update() {
+    const double now = engine::Time::State().GameTime;
+    for (size_t i = 0; i < m_Timed.size();) {
+        const Timed timed = m_Timed[i];
+        engine::Object* object = timed.Object.Get();
+        bool due = !object;
+        if (object && timed.At >= 0.0)
+            due = now >= timed.At;
+        else if (object)
+            due = !timed.Particles.Get() || !timed.Particles->IsPlaying();
+        if (!due) {
+            ++i;
+            continue;
+        }
+        m_Timed[i] = m_Timed.back();
+        m_Timed.pop_back();
+        if (!object) continue;
+        if (timed.Pool)
+            ReturnToPool(timed.Pool->Source(), *object);
+        else
+            object->SetActive(false);
+    }
+}
+
 engine::Object* FxManager::CreateCoinGenerator(const engine::Vector3& _Pos, int _NbCoins) {
-    engine::Object* fountain = CreateAt(m_CoinGenerator, "coin fountain", _Pos);
+    if (!m_CoinGenerator) {
+        engine::Log::Error("FxManager has no coin fountain template: the effect is skipped");
+        return nullptr;
+    }
+    engine::Object* fountain = PlayPooled(m_CoinGenerator, _Pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 0.0f);
     if (!fountain) return nullptr;
     if (auto* particles = fountain->GetComponentInChildren<engine::ParticleSystem>(true)) {
         if (particles->Bursts.empty()) particles->Bursts.emplace_back();

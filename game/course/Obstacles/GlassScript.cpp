@@ -69,6 +69,11 @@ void GlassScript::Break(Breaker& _Breaker) {
     Breaker::OnBreak.Raise(_Breaker, *this);
 }
 
+void GlassScript::ReserveForReuse() {
+    for (GlassVisual* visual : {m_Glass.Get(), m_Ice.Get()})
+        if (visual) obstacles::WakeHidden(visual->m_BrokenObject.Get());
+}
+
 void GlassScript::ResetForReuse() {
     for (GlassVisual* visual : {m_Glass.Get(), m_Ice.Get()})
         if (visual) visual->ResetParts();

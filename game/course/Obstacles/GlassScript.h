@@ -51,6 +51,7 @@ public:
     GlassVisual* Visual() const { return m_IsIce ? m_Ice.Get() : m_Glass.Get(); }
 
     void Break(Breaker& _Breaker) override;
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
     template <class V>

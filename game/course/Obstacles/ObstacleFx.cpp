@@ -21,6 +21,7 @@ engine::Object* MakeEffect(const TemplateRef& effect, const engine::Vector3& pos
         engine::Log::Error("'{}' has no {}: the effect is skipped", owner.GetObject().Name(), field);
         return nullptr;
     }
+    if (FxManager* fx = FxManager::Instance()) return fx->PlayPooled(effect, position, rotation, c_EffectLifetime);
     engine::Object* made = engine::Instantiate(effect, position, rotation);
     if (made) owner.GetWorld().Destroy(made, c_EffectLifetime);
     return made;
@@ -37,6 +38,16 @@ void Explode(const TemplateRef& explosion, const engine::Component& obstacle, st
 void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Component& owner,
                        std::string_view field) {
     MakeEffect(effect, position, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), owner, field);
+}
+
+void ReserveEffect(const TemplateRef& effect) {
+    if (FxManager* fx = FxManager::Instance()) fx->ReservePool(effect);
+}
+
+void WakeHidden(engine::Object* part) {
+    if (!part || part->ActiveSelf()) return;
+    part->SetActive(true);
+    part->SetActive(false);
 }
 
 void Fling(const std::vector<engine::Handle<engine::RigidBody>>& bodies) {

@@ -17,13 +17,19 @@ namespace obstacles {
 
 using TemplateRef = std::shared_ptr<engine::Template>;
 
-// The explosion template made at the obstacle's position + (0, 0.5, 0), with its world angles turned 90° about
-// its own x, gone 2 s later. A missing template is logged and skipped.
+// The explosion template shown (a pooled copy, FxManager::PlayPooled) at the obstacle's position + (0, 0.5, 0),
+// with its world angles turned 90° about its own x, gone 2 s later. A missing template is logged and skipped.
 void Explode(const TemplateRef& explosion, const engine::Component& obstacle, std::string_view field);
 
-// A template made at a point, gone 2 s later; logged and skipped when missing.
+// A template shown at a point (pooled like the explosion), gone 2 s later; logged and skipped when missing.
 void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Component& owner,
                        std::string_view field);
+
+// What a pooled element's obstacles ready when the element is made (ReusablePart::ReserveForReuse), so that
+// their first break creates nothing: the pool of an effect, and the components of a part kept hidden until
+// the break shows it (woken by showing and hiding it once).
+void ReserveEffect(const TemplateRef& effect);
+void WakeHidden(engine::Object* part);
 
 // Each body flies forward, a little to either side, spinning: impulse (forward + right·u)·v and impulse
 // torque (forward + up·u')·w, u and u' in [-0.5, 0.5], v in [5, 10], w in [-10, 10].

@@ -30,6 +30,11 @@ void FlungModelObstacle::Break(Breaker&) {
     obstacles::Fling(m_RigidbodiesBroken);
 }
 
+void FlungModelObstacle::ReserveForReuse() {
+    obstacles::WakeHidden(m_Broken.Get());
+    ReserveEffects();
+}
+
 void FlungModelObstacle::ResetForReuse() {
     m_Built.Restore();
     if (engine::Collider* trigger = m_Trigger.Get()) trigger->SetEnabled(true);

@@ -17,6 +17,7 @@ public:
     static constexpr int c_Coins = 10;
 
     void Break(Breaker& _Breaker) override;
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
 protected:
@@ -24,6 +25,8 @@ protected:
     // After the coins, before the swap.
     virtual void BreakEffects(const engine::Vector3&) {}
     virtual int BuiltResistance() const = 0;
+    // The effects its break shows, readied with the element.
+    virtual void ReserveEffects() {}
 
     engine::Handle<engine::Object> m_Intact;
     engine::Handle<engine::Collider> m_Trigger;
@@ -68,4 +71,5 @@ public:
 protected:
     int BuiltResistance() const override { return c_Resistance; }
     void BreakEffects(const engine::Vector3& burstAt) override;
+    void ReserveEffects() override { obstacles::ReserveEffect(m_ConteffiExplosion); }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/Effects/FxManager.h"
 #include "game/core/Effects/VibrationsScript.h"
 #include "game/course/MagnetCollectable.h"
 
@@ -71,38 +72,69 @@ void SawScript::Break(Breaker& _Breaker) {
     obstacles::PlayBreakSound(position);
 }
 
+bool SawScript::MakeBrokenCopy() {
+    if (engine::Object* copy = m_BrokenCopy.Get()) {
+        bool whole = true;
+        for (const auto& piece : m_Pieces) whole = whole && piece.Get();
+        if (whole) return true;
+        GetWorld().Destroy(copy);  // a piece was destroyed by someone else: made again whole
+    }
+    m_BrokenCopy.Reset();
+    m_Pieces.clear();
+    m_BrokenBuilt.Clear();
+    if (!BrokenSawRef) return false;
+    engine::Object* copy = engine::Instantiate(*BrokenSawRef, &GetTransform());
+    if (!copy) return false;
+    copy->SetActive(false);
+    m_BrokenCopy = copy;
+    m_Pieces = obstacles::BodiesUnder(*copy);
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+        if (const engine::Collider* mine = m_Pieces[i]->GetObject().GetComponent<engine::Collider>())
+            for (size_t j = i + 1; j < m_Pieces.size(); ++j)
+                if (const engine::Collider* later = m_Pieces[j]->GetObject().GetComponent<engine::Collider>())
+                    physics.IgnoreCollision(*mine, *later);
+    m_BrokenBuilt.Add(*copy);
+    m_BrokenBuilt.AddAll(m_Pieces);
+    return true;
+}
+
+void SawScript::ReserveForReuse() {
+    MakeBrokenCopy();
+    obstacles::ReserveEffect(SawExplosionRef);
+}
+
 void SawScript::Shatter() {
-    if (!BrokenSawRef) {
-        engine::Log::Error("Saw '{}' has no BrokenSawRef: it breaks into no pieces", GetObject().Name());
+    if (!MakeBrokenCopy()) {
+        if (!BrokenSawRef) engine::Log::Error("Saw '{}' has no BrokenSawRef: it breaks into no pieces", GetObject().Name());
         return;
     }
     engine::Transform& transform = GetTransform();
     const engine::Transform& model = transform.ChildCount() > 0 ? *transform.Child(0) : transform;
-    engine::Object* copy = engine::Instantiate(BrokenSawRef, model.Position(), model.Rotation(), &transform);
-    if (!copy) return;
-    m_BrokenCopy = copy;
-    copy->GetTransform().SetLocalScale(model.LocalScale());
+    engine::Object& copy = *m_BrokenCopy;
+    copy.GetTransform().SetPosition(model.Position());
+    copy.GetTransform().SetRotation(model.Rotation());
+    copy.GetTransform().SetLocalScale(model.LocalScale());
+    copy.SetActive(true);
 
-    std::vector<engine::RigidBody*> pieces;
-    copy->GetComponentsInChildren(pieces, true);
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        engine::Object& piece = pieces[i]->GetObject();
+    FxManager* fx = FxManager::Instance();
+    for (const auto& handle : m_Pieces) {
+        engine::RigidBody* body = handle.Get();
+        engine::Object& piece = body->GetObject();
+        piece.SetActive(true);
         piece.GetTransform().SetParent(nullptr, true);
-        if (const engine::Collider* mine = piece.GetComponent<engine::Collider>())
-            for (size_t j = i; j < pieces.size(); ++j)
-                if (const engine::Collider* later = pieces[j]->GetObject().GetComponent<engine::Collider>())
-                    physics.IgnoreCollision(*mine, *later);
-        pieces[i]->AddForce(Speed, engine::ForceMode::VelocityChange);
+        body->AddForce(Speed, engine::ForceMode::VelocityChange);
         if (auto* magnet = piece.GetComponentInChildren<MagnetCollectable>(true)) magnet->StartMagnet(1.0f, nullptr);
-        GetWorld().Destroy(&piece, c_PieceLifetime);
+        if (fx)
+            fx->HideLater(piece, c_PieceLifetime);
+        else
+            GetWorld().Destroy(&piece, c_PieceLifetime);
     }
 }
 
 void SawScript::ResetForReuse() {
-    // The pieces left with their own lifetime; what is left of the copy goes.
-    if (engine::Object* copy = m_BrokenCopy.Get()) GetWorld().Destroy(copy);
-    m_BrokenCopy.Reset();
+    // The pieces come back onto the copy, which waits switched off for the next break.
+    m_BrokenBuilt.Restore();
     GetTransform().SetLocalPosition(m_BuiltPosition);
     GetTransform().SetLocalRotation(m_BuiltRotation);
     GetObject().SetActive(true);

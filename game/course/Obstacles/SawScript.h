@@ -1,6 +1,8 @@
 #pragma once
 // A circular saw that swings across the track. Broken (strength 2), it shatters into pieces that carry its last
 // measured velocity and fly to the chisel, and the saw itself is switched off until its element is reused.
+// The broken copy is made once (with the element, or at the first break) and its pieces are switched off
+// after c_PieceLifetime rather than destroyed, so a reused saw shatters again without creating anything.
 //
 // The velocity is the distance moved over the frame time; a frame with no time (time scale 0) keeps the last
 // velocity, so no 0/0 ever reaches the pieces. A Frequence not above 0 is raised to c_MinFrequence (logged).
@@ -27,6 +29,7 @@ public:
     bool IsBroke = false;
 
     void Break(Breaker& _Breaker) override;
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
     template <class V>
@@ -45,9 +48,13 @@ protected:
 private:
     void Begin();
     void Shatter();
+    // The broken copy under the saw, inactive, its pieces never colliding with each other; false without one.
+    bool MakeBrokenCopy();
 
     bool m_Begun = false;
     engine::Vector3 m_BuiltPosition{0.0f};
     engine::Quaternion m_BuiltRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Handle<engine::Object> m_BrokenCopy;
+    std::vector<engine::Handle<engine::RigidBody>> m_Pieces;
+    obstacles::BuiltPoses m_BrokenBuilt;
 };

@@ -54,6 +54,11 @@ void Target::Break(Breaker& _Breaker) {
     obstacles::PlayBreakSound(GetTransform().Position());
 }
 
+void Target::ReserveForReuse() {
+    obstacles::WakeHidden(TargetBroken.Get());
+    obstacles::ReserveEffect(TargetExplosionRef);
+}
+
 void Target::ResetForReuse() {
     m_Built.Restore();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
@@ -67,9 +72,8 @@ void ChestScript::Awake() {
     if (engine::Object* box = AssociateBox.Get()) Box = box->GetComponent<IBox>();
     SetResistance(0);
     m_Built.Clear();
-    std::vector<engine::RigidBody*> bodies;
-    GetObject().GetComponentsInChildren(bodies, true);
-    for (engine::RigidBody* body : bodies) m_Built.Add(body->GetObject());
+    m_Bodies = obstacles::BodiesUnder(GetObject());
+    for (const auto& body : m_Bodies) m_Built.Add(body->GetObject());
     for (const auto& handle : ObjectsToRemove)
         if (engine::Object* object = handle.Get()) m_Built.Add(*object);
     std::vector<engine::Collider*> colliders;
@@ -80,9 +84,8 @@ void ChestScript::Awake() {
 
 void ChestScript::Break(Breaker&) {
     if (!Box || !Box->Openable()) return;
-    std::vector<engine::RigidBody*> bodies;
-    GetObject().GetComponentsInChildren(bodies, true);
-    for (engine::RigidBody* body : bodies) body->SetKinematic(false);
+    for (const auto& handle : m_Bodies)
+        if (engine::RigidBody* body = handle.Get()) body->SetKinematic(false);
     for (const auto& [collider, enabled] : m_BuiltColliders)
         if (collider) collider->SetEnabled(true);
     if (auto* particles = GetObject().GetComponentInChildren<engine::ParticleSystem>(true)) particles->Play();

@@ -24,6 +24,7 @@ public:
     engine::Vector3 PreviousPosition{0.0f};
 
     void Break(Breaker& _Breaker) override;
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
     template <class V>
@@ -66,5 +67,6 @@ protected:
 
 private:
     obstacles::BuiltPoses m_Built;
+    std::vector<engine::Handle<engine::RigidBody>> m_Bodies;
     std::vector<std::pair<engine::Handle<engine::Collider>, bool>> m_BuiltColliders;
 };

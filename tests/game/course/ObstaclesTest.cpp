@@ -376,8 +376,10 @@ TEST_F(ObstaclesTest, ObstaclesOnAReusedElementComeBackWhole) {
     PathElementScript* used = pool.Take(templ, nullptr, course.GetTransform());
     ASSERT_NE(used, nullptr);
     engine::Object& root = used->GetObject();
-    Child(root, "Saw").GetComponent<SawScript>()->BrokenSawRef = engine::Template::Parse(
+    SawScript& saw = *Child(root, "Saw").GetComponent<SawScript>();
+    saw.BrokenSawRef = engine::Template::Parse(
         {{"name", "BrokenSaw"}, {"children", {Piece("Half0")}}}, "Templates/Test/BrokenSaw.json");
+    saw.ReserveForReuse();  // as the pool would have, had the template named its pieces
 
     const std::vector<std::string> built = Snapshot(root);
 
