@@ -152,11 +152,13 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segmen
     return data.Make("Sphere");
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments) {
+std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
+                                            const Vector3& center) {
     if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
-    using Key = std::tuple<int, float, float, float, int>;
+    using Key = std::tuple<int, float, float, float, int, float, float, float>;
     static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
-    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments}];
+    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
+                                             center.y, center.z}];
     if (auto mesh = slot.lock()) return mesh;
     std::shared_ptr<Mesh> mesh;
     switch (shape) {
@@ -168,12 +170,18 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
             mesh = BuildBox(size);
             break;
     }
+    if (center != Vector3(0.0f)) {
+        std::vector<Vector3> moved = mesh->Vertices();
+        for (Vector3& vertex : moved) vertex += center;
+        mesh->SetVertices(moved);
+        mesh->RecalculateBounds();
+    }
     slot = mesh;
     return mesh;
 }
 
 void PrimitiveMesh::Awake() {
-    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments);
+    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments, Center);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A box, cylinder or sphere built in code, for content that has no mesh files: on Awake it gives its object's
-// MeshFilter (added when missing) the shape, centred on the object, `Size` across (the cylinder stands along y).
+// MeshFilter (added when missing) the shape, `Size` across (the cylinder stands along y), centred on `Center` in
+// the object's frame (a cylinder centred at (0, 0.5, 0) stands on the object's origin and scales from its base).
 // Colour comes from the MeshRenderer's material, so themes that recolour a shared material recolour the shape.
 //
 // Every instance of the same shape, size and segment count shares one mesh: it is built by the first and kept
@@ -24,6 +25,7 @@ public:
     // Around the cylinder and the sphere (the sphere has half as many rings); at least 3 (a smaller count is
     // raised, with an error).
     int Segments = 16;
+    Vector3 Center{0.0f};
 
     // Centred on the origin, faces wound clockwise seen from outside; each flat face has its own vertices so
     // its normal is its own. A new mesh on every call.
@@ -31,13 +33,15 @@ public:
     static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments);
     static std::shared_ptr<Mesh> BuildSphere(const Vector3& size, int segments);
     // The shared mesh of a shape (built when no live instance holds it).
-    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments);
+    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments,
+                                        const Vector3& center = Vector3(0.0f));
 
     template <class V>
     void Visit(V& v) {
         v.Field("Shape", Shape);
         v.Field("Size", Size);
         v.Field("Segments", Segments);
+        v.Field("Center", Center);
     }
 
 protected:

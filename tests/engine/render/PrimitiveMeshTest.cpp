@@ -81,4 +81,13 @@ TEST_F(PrimitiveMeshObjectTest, InstancesOfATemplateShareOneMeshTheRendererDraws
     EXPECT_NE(other.GetObject().GetComponent<engine::MeshFilter>()->SharedMesh.get(), drawn);
 }
 
+TEST(PrimitiveMeshTest, AMovedCentreIsItsOwnMeshStandingOnTheOrigin) {
+    const auto centred = PrimitiveMesh::Shared(PrimitiveShape::Cylinder, Vector3(1.0f), 8);
+    const auto standing = PrimitiveMesh::Shared(PrimitiveShape::Cylinder, Vector3(1.0f), 8, {0.0f, 0.5f, 0.0f});
+    EXPECT_NE(centred, standing);
+    EXPECT_NEAR(standing->GetBounds().Min().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(standing->GetBounds().Max().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(centred->GetBounds().Min().y, -0.5f, 1e-6f);  // the shared centred mesh is untouched
+}
+
 }  // namespace
