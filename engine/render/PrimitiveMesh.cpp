@@ -159,15 +159,17 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segmen
     return data.Make("Sphere");
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments, bool topSubMesh) {
+std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
+                                            const Vector3& center, bool topSubMesh) {
     if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
     if (shape == PrimitiveShape::Sphere && topSubMesh) {
         Log::Error("PrimitiveMesh: a sphere has no top face to give a material of its own; drawing it whole");
         topSubMesh = false;
     }
-    using Key = std::tuple<int, float, float, float, int, bool>;
+    using Key = std::tuple<int, float, float, float, int, float, float, float, bool>;
     static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
-    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, topSubMesh}];
+    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
+                                             center.y, center.z, topSubMesh}];
     if (auto mesh = slot.lock()) return mesh;
     std::shared_ptr<Mesh> mesh;
     switch (shape) {
@@ -179,12 +181,28 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
             mesh = BuildBox(size, topSubMesh);
             break;
     }
+    if (center != Vector3(0.0f)) {
+        std::vector<Vector3> moved = mesh->Vertices();
+        for (Vector3& vertex : moved) vertex += center;
+        mesh->SetVertices(moved);
+        mesh->RecalculateBounds();
+    }
     slot = mesh;
     return mesh;
 }
 
 void PrimitiveMesh::Awake() {
-    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments, TopSubMesh);
+std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
+                                            const Vector3& center, bool topSubMesh) {
+    if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
+    if (shape == PrimitiveShape::Sphere && topSubMesh) {
+        Log::Error("PrimitiveMesh: a sphere has no top face to give a material of its own; drawing it whole");
+        topSubMesh = false;
+    }
+    using Key = std::tuple<int, float, float, float, int, float, float, float, bool>;
+    static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
+    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
+                                             center.y, center.z, topSubMesh}];
 }
 
 }  // namespace engine

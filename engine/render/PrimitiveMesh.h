@@ -1,6 +1,7 @@
 #pragma once
 // A box, cylinder or sphere built in code, for content that has no mesh files: on Awake it gives its object's
-// MeshFilter (added when missing) the shape, centred on the object, `Size` across (the cylinder stands along y).
+// MeshFilter (added when missing) the shape, `Size` across (the cylinder stands along y), centred on `Center` in
+// the object's frame (a cylinder centred at (0, 0.5, 0) stands on the object's origin and scales from its base).
 // Colour comes from the MeshRenderer's material, so themes that recolour a shared material recolour the shape.
 //
 // Every instance of the same shape, size and segment count shares one mesh: it is built by the first and kept
@@ -27,6 +28,7 @@ public:
     // The top face (+y) of a box or a cylinder as sub-mesh 1, so the renderer's second material paints it alone
     // (a button's light); everything else stays sub-mesh 0.
     bool TopSubMesh = false;
+    Vector3 Center{0.0f};
 
     // Centred on the origin, faces wound clockwise seen from outside; each flat face has its own vertices so
     // its normal is its own. A new mesh on every call.
@@ -34,7 +36,8 @@ public:
     static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments, bool topSubMesh = false);
     static std::shared_ptr<Mesh> BuildSphere(const Vector3& size, int segments);
     // The shared mesh of a shape (built when no live instance holds it).
-    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments, bool topSubMesh = false);
+    static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments,
+                                        const Vector3& center = Vector3(0.0f), bool topSubMesh = false);
 
     template <class V>
     void Visit(V& v) {
@@ -42,6 +45,7 @@ public:
         v.Field("Size", Size);
         v.Field("Segments", Segments);
         v.Field("TopSubMesh", TopSubMesh);
+        v.Field("Center", Center);
     }
 
 protected:

@@ -15,10 +15,13 @@
 #include "game/carving/GameplayManager.h"
 #include "game/carving/SectionMarkerScript.h"
 #include "game/carving/SectionStraight.h"
+#include "game/carving/SectionTurningLog.h"
+#include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SkinController.h"
 #include "game/carving/SpiralScrit.h"
+#include "game/carving/TurningLogTextureTiling.h"
 #include "game/carving/WoodMeshScript.h"
 
 void RegisterCarvingComponents() {
@@ -38,4 +41,10 @@ void RegisterCarvingComponents() {
     ComponentRegistry::Register<CutParticlesScript>("CutParticlesScript");
     ComponentRegistry::Register<SkinController>("SkinController");
     ComponentRegistry::Register<Skin>("Skin");
+    ComponentRegistry::Register<SectionTurningLog>("SectionTurningLog");
+    ComponentRegistry::Register<TurningLogTextureTiling>("TurningLogTextureTiling");
+    ComponentRegistry::Register<Floater>("Floater");
+    ComponentRegistry::Register<ForceAreaEffector>("ForceAreaEffector");
+    ComponentRegistry::Register<MoveSpiralOutOfTheWay>("MoveSpiralOutOfTheWay");
+    ComponentRegistry::Register<MoveCameraBack>("MoveCameraBack");
 }

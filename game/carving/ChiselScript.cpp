@@ -17,6 +17,7 @@
 #include "game/carving/IBreakable.h"
 #include "game/carving/Section.h"
 #include "game/carving/SpiralMesh.h"
+#include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/core/Effects/FxManager.h"
@@ -737,6 +738,9 @@ void ChiselScript::BreakSpiral() {
     // Keeps rolling at the speed it was rolled up.
     const Vector3 spin = yaw * Vector3(GetSpiralFormationSpeed() / spiral->GetRadius(), 0.0f, 0.0f);
     spiral->Throw(velocity, spin);
+    // A bonus level's shaving floats as its density gives it once thrown.
+    if (LevelModeIs<LmBonus>())
+        if (Floater* floater = spiral->GetComponent<Floater>()) floater->ImmersionControl = 0.0f;
 
     MultiplicatorSpiralLenght = 0.0f;
     LenghtVibration = 0.0f;

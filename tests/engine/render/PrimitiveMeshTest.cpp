@@ -61,7 +61,7 @@ TEST(PrimitiveMeshTest, ATopSubMeshHoldsExactlyTheUpwardFaces) {
     for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Cylinder}) {
         SCOPED_TRACE(static_cast<int>(shape));
         const auto whole = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8);
-        const auto split = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8, true);
+        const auto split = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8, Vector3(0.0f), true);
         ASSERT_NE(whole, split);
         ASSERT_EQ(split->SubMeshCount(), 2);
         EXPECT_EQ(split->Triangles(0).size() + split->Triangles(1).size(), whole->Triangles(0).size());
@@ -70,7 +70,7 @@ TEST(PrimitiveMeshTest, ATopSubMeshHoldsExactlyTheUpwardFaces) {
         for (uint32_t k : split->Triangles(0)) EXPECT_LT(split->Normals()[k].y, 0.99f);
     }
     // A sphere has no top face: it stays whole.
-    EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveShape::Sphere, Vector3(1.0f), 8, true)->SubMeshCount(), 1);
+    EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveShape::Sphere, Vector3(1.0f), 8, Vector3(0.0f), true)->SubMeshCount(), 1);
 }
 
 class PrimitiveMeshObjectTest : public testing_support::WorldTest {
@@ -95,6 +95,15 @@ TEST_F(PrimitiveMeshObjectTest, InstancesOfATemplateShareOneMeshTheRendererDraws
     // Another size is another mesh.
     auto& other = World.CreateObject("Other").AddComponent<PrimitiveMesh>();
     EXPECT_NE(other.GetObject().GetComponent<engine::MeshFilter>()->SharedMesh.get(), drawn);
+}
+
+TEST(PrimitiveMeshTest, AMovedCentreIsItsOwnMeshStandingOnTheOrigin) {
+    const auto centred = PrimitiveMesh::Shared(PrimitiveShape::Cylinder, Vector3(1.0f), 8);
+    const auto standing = PrimitiveMesh::Shared(PrimitiveShape::Cylinder, Vector3(1.0f), 8, {0.0f, 0.5f, 0.0f});
+    EXPECT_NE(centred, standing);
+    EXPECT_NEAR(standing->GetBounds().Min().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(standing->GetBounds().Max().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(centred->GetBounds().Min().y, -0.5f, 1e-6f);  // the shared centred mesh is untouched
 }
 
 }  // namespace
