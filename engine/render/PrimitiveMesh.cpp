@@ -192,17 +192,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
 }
 
 void PrimitiveMesh::Awake() {
-std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
-                                            const Vector3& center, bool topSubMesh) {
-    if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
-    if (shape == PrimitiveShape::Sphere && topSubMesh) {
-        Log::Error("PrimitiveMesh: a sphere has no top face to give a material of its own; drawing it whole");
-        topSubMesh = false;
-    }
-    using Key = std::tuple<int, float, float, float, int, float, float, float, bool>;
-    static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
-    std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
-                                             center.y, center.z, topSubMesh}];
+    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments, Center, TopSubMesh);
 }
 
 }  // namespace engine
