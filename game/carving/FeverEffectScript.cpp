@@ -146,6 +146,7 @@ CircleScript* FeverEffectScript::TakeRing(float lifetime) {
     transform.SetLocalPosition(engine::Vector3(0.0f, 0.01f, 0.0f));
     circle->GetObject().SetActive(true);
     chosen->Showing = true;
+    ++RingsCreated;
     chosen->RetireAt = engine::Time::GameTime() + lifetime;
     return circle;
 }

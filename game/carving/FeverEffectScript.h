@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     float LoadingFactor = 0.0f;
     float TempsCircle = 0.0f;
     bool Run = false;
+    // Rings shown since the effect was made (converging and bursting ones).
+    uint32_t RingsCreated = 0;
 
     // Starts clean: rings and explosion left from an earlier charge of this effect are cleared.
     void StartLoadingEffect(float NewTimeForLoad);
