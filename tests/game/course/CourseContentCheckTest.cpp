@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/SectionStraight.h"
+#include "game/core/CoreComponents.h"
 #include "game/course/PathElementPool.h"
 #include "tests/game/course/CourseFixture.h"
 
@@ -117,6 +118,7 @@ TEST_F(CourseContentCheckTest, WoodOfNoLengthOrShortOfTheEndMarkerIsRefusedNamin
 TEST_F(CourseContentCheckTest, TheShippedCourseAndCarvingTemplatesPassTheCheck) {
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
+    RegisterGameCoreComponents();  // the obstacles' score texts
     engine::Resources::Close();
     ASSERT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
     const std::string extensions[] = {".json"};
