@@ -3,15 +3,23 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/Levels/LevelRecords.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/carving/BoxingGlove.h"
 #include "game/carving/ChiselColliderScript.h"
+#include "game/carving/CircleScript.h"
 #include "game/carving/ChiselLivesManager.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/CutParticlesScript.h"
 #include "game/carving/DugWaveScript.h"
 #include "game/carving/Extremity.h"
+#include "game/carving/FeverEffectScript.h"
+#include "game/carving/FeverScript.h"
 #include "game/carving/GameplayManager.h"
 #include "game/carving/SectionMarkerScript.h"
 #include "game/carving/SectionStraight.h"
@@ -20,6 +28,8 @@
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SkinController.h"
+#include "game/carving/SpeedParticles.h"
+#include "game/carving/SpeedWaveScript.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/carving/TurningLogTextureTiling.h"
 #include "game/carving/WoodMeshScript.h"
@@ -47,4 +57,11 @@ void RegisterCarvingComponents() {
     ComponentRegistry::Register<ForceAreaEffector>("ForceAreaEffector");
     ComponentRegistry::Register<MoveSpiralOutOfTheWay>("MoveSpiralOutOfTheWay");
     ComponentRegistry::Register<MoveCameraBack>("MoveCameraBack");
+    ComponentRegistry::Register<CircleScript>("CircleScript");
+    ComponentRegistry::Register<CircleExplosionScript>("CircleExplosionScript");
+    ComponentRegistry::Register<FeverEffectScript>("FeverEffectScript");
+    ComponentRegistry::Register<SpeedParticles>("SpeedParticles");
+    ComponentRegistry::Register<SpeedWaveScript>("SpeedWaveScript");
+    ComponentRegistry::Register<BoxingGlove>("BoxingGlove");
+    ComponentRegistry::Register<FeverScript>("FeverScript");
 }

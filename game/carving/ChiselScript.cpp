@@ -13,11 +13,13 @@
 #include "game/carving/ChiselColliderScript.h"
 #include "game/carving/ChiselLivesManager.h"
 #include "game/carving/CutParticlesScript.h"
+#include "game/carving/FeverEffectScript.h"
 #include "game/carving/GameplayManager.h"
 #include "game/carving/IBreakable.h"
 #include "game/carving/Section.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/ShavingPhysicsAids.h"
+#include "game/carving/SpeedWaveScript.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/core/Effects/FxManager.h"
@@ -568,6 +570,35 @@ void ChiselScript::SetAngleY(float Value, float SmoothTime) {
     SmoothTimeAngleY = SmoothTime;
 }
 
+// ---- Speed effects ---------------------------------------------------------------------------------------
+
+void ChiselScript::StartSpeedWave() {
+    if (!CurrentSpeedWave) CurrentSpeedWave = SpeedWaveScript::Create(SpeedWaveRef, GetTransform(), &ChiselTransform());
+}
+
+void ChiselScript::StopSpeedWave() {
+    if (SpeedWaveScript* wave = CurrentSpeedWave.Get()) wave->Retire();
+    CurrentSpeedWave.Reset();
+}
+
+void ChiselScript::StartSpeedTrails() {
+    if (CurrentSpeedTrails) return;
+    if (!SpeedTrailsRef) {
+        engine::Log::Warning("The chisel has no speed trails template: the fever runs without its trails");
+        return;
+    }
+    CurrentSpeedTrails = engine::Instantiate(SpeedTrailsRef, &ChiselTransform());
+}
+
+void ChiselScript::StopSpeedTrails() {
+    engine::Object* trails = CurrentSpeedTrails.Get();
+    if (!trails) return;
+    // Left in the world, the trails fade where they are.
+    trails->GetTransform().SetParent(nullptr, true);
+    GetWorld().Destroy(trails, 2.0f);
+    CurrentSpeedTrails.Reset();
+}
+
 // ---- Digging ---------------------------------------------------------------------------------------------
 
 bool ChiselScript::IsDigging() const { return ChiselIsDown && CurrentSpiral; }
@@ -785,6 +816,10 @@ void ChiselScript::StartLoadingFever() {
     engine::Object* effect = TakeFeverEffect();
     if (!effect) return;
     FeverEffect = effect;
+    if (auto* charge = effect->GetComponent<FeverEffectScript>()) {
+        charge->StartLoadingEffect(delay);
+        charge->ExplosionEffect(delay);
+    }
     RetireFeverEffectAfter(*effect, delay + 2.0f);
     StopRoutine(FeverStartHandle);
     FeverStartHandle = StartRoutine(FeverStart(delay));
@@ -845,6 +880,7 @@ engine::Routine ChiselScript::RetireFeverEffect(engine::Handle<engine::Object> e
 void ChiselScript::StopLoadingFever() {
     engine::Object* effect = FeverEffect.Get();
     if (!effect) return;
+    if (auto* charge = effect->GetComponent<FeverEffectScript>()) charge->StopLoadingEffect();
     RetireFeverEffectAfter(*effect, 3.0f);
     FeverEffect.Reset();
     StopRoutine(FeverStartHandle);

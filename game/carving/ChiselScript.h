@@ -32,6 +32,7 @@ class ControllerManager;
 class PathElementScript;
 class PathScript;
 class Section;
+class SpeedWaveScript;
 class SpiralScrit;
 
 class ChiselScript : public Breaker {
@@ -112,6 +113,8 @@ public:
     // Forward motion and input are off.
     bool StopMoving = false;
     engine::Handle<engine::Object> FeverEffect;
+    engine::Handle<SpeedWaveScript> CurrentSpeedWave;
+    engine::Handle<engine::Object> CurrentSpeedTrails;
     float Speed = 0.0f;
     float MultiplicatorSpiralLenght = 0.0f;
     float LenghtVibration = 0.0f;
@@ -148,6 +151,12 @@ public:
     void StartFlying();
     void StopFlying();
     void SetAngleY(float Value, float SmoothTime);
+    // The fever's speed wave round the body and trails behind it; each start does nothing while one runs, each
+    // stop lets it fade for 2 s (the trails where they were left) and forgets it.
+    void StartSpeedWave();
+    void StopSpeedWave();
+    void StartSpeedTrails();
+    void StopSpeedTrails();
     void RequestMoveDown();
     void RequestMoveUp();
     void RequestFlyStart();

@@ -61,6 +61,10 @@ public:
     virtual float GetDiggingHeight() const;
     // Multiplies the growth of the shaving cut from this section.
     virtual float GetSpiralFormingFactor() const { return 1.0f; }
+    // A turning log's spin (degrees per second) and the stretch before its wood can be cut; 0 for other kinds.
+    // The turning-log gameplay paces the chisel by them.
+    virtual float GetRotationSpeed() const { return 0.0f; }
+    virtual float GetStartOffset() const { return 0.0f; }
 
     void ResetForReuse() override {}
 };

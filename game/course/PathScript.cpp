@@ -5,7 +5,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/carving/BoxingGlove.h"
 #include "game/carving/ChiselScript.h"
+#include "game/carving/GameplayManager.h"
 #include "game/carving/Section.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/core/Flow/GameStateManager.h"
@@ -120,7 +122,13 @@ void PathScript::Compact() {
 }
 
 std::shared_ptr<engine::Template> PathScript::NextTemplate() {
-    // The boxing glove's own course is drawn here once the gameplay modes exist.
+    // The glove's run streams its own course until the chisel is asked to end it.
+    const GameplayManager* gameplay = GameplayManager::Instance();
+    const ChiselScript* chisel = ChiselScript::CurrentChisel();
+    const BoxingGlove* glove = BoxingGlove::Instance();
+    if (gameplay && gameplay->CurrentGameplay() == GameplayType::BOXING_GLOVE && !(chisel && chisel->RequestStopFever) &&
+        glove && glove->BoxingGloveLevel())
+        return glove->BoxingGloveLevel()->GetPathElement();
     return level ? level->GetPathElement() : nullptr;
 }
 

@@ -9,4 +9,11 @@ class IncrementalManager : public SingletonMB<IncrementalManager> {
 public:
     // The level of a track, from 1.
     int GetLevel(IncrementalType type) const { return 1; }
+    // What a track's level multiplies; 1 until the upgrade table is in.
+    float GetMultiplicator(IncrementalType type) const { return 1.0f; }
+    // GetMultiplicator of the scene's manager; 1 without one.
+    static float Multiplicator(IncrementalType type) {
+        const IncrementalManager* upgrades = Instance();
+        return upgrades ? upgrades->GetMultiplicator(type) : 1.0f;
+    }
 };
