@@ -89,6 +89,8 @@ public:
     float GetDiggingHeight() const override;
     // The shaving grows one circumference per unit the chisel advances.
     float GetSpiralFormingFactor() const override;
+    float GetRotationSpeed() const override { return RotationSpeed; }
+    float GetStartOffset() const override { return StartOffset; }
 
     // A piece from `LogSectionRef` along the log from PosZ (the part before the log's start cut away), or none
     // when it is too short for its radius.
