@@ -17,6 +17,7 @@
 #include "game/core/Flow/Objective.h"
 #include "game/course/CourseComponents.h"
 #include "game/progression/ProgressionComponents.h"
+#include "game/screens/DefeatButtons.h"
 #include "game/sdk_bridge/AnalyticsLog.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 #include "tests/game/core/GameTestSupport.h"
@@ -96,8 +97,11 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     Step(20);
     Objective::NotifyLose.Raise(0.0f);  // what the chisel's fatal hit raises
     EXPECT_EQ(GameStateManager::Current(), GameState::LOSE);
-    // With no video the loss is booked at once; the defeat screen's refusal then books nothing more.
-    engine::Input::RunScript(InputScript().KeyDown(1, Key::R).KeyUp(2, Key::R));
+    // With no video the loss is booked at once; the defeat screen's restart then books nothing more.
+    Step(1);
+    auto* restart = World.FindObjectOfType<ViewRestartButton>();
+    ASSERT_NE(restart, nullptr) << "the defeat screen shows its restart";
+    restart->OnClick();
     Step(3);
     EXPECT_EQ(States, (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::WIN, GameState::IDLE,
                                               GameState::PLAY, GameState::LOSE, GameState::IDLE, GameState::PLAY}));
