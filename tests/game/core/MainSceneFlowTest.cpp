@@ -21,6 +21,7 @@
 #include "game/sdk_bridge/AnalyticsLog.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/MainSceneSupport.h"
 
 #include <string>
 #include <vector>
@@ -33,15 +34,7 @@ using engine::Key;
 class MainSceneFlowTest : public game_testing::GameTest {
 protected:
     MainSceneFlowTest() {
-        engine::Resources::Open(engine::Resources::DefaultRoot());
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        RegisterGameCoreComponents();
-        RegisterSdkBridgeComponents();
-        RegisterProgressionComponents();
-        engine::RegisterPhysicsComponents();
-        RegisterCarvingComponents();
-        RegisterCourseComponents();
+        game_testing::PrepareMainScene(World);
         // The stand-in as shipped, with no video to revive by, so a loss is booked at once, and no interstitial
         // to wait for before the victory.
         engine::DataFolder::Current()->Write("sdk-local.json",
@@ -49,8 +42,6 @@ protected:
         OstrelVeyra::SetBackend(nullptr);
         engine::Input::Reset();
         engine::Input::Install(World);
-        engine::InstallSceneLoader(World);
-        World.Scenes().SetBuildList({"Main"});
         m_States = GameStateManager::OnGameStateChanged.Connect([this](GameState s) { States.push_back(s); });
     }
     ~MainSceneFlowTest() override {

@@ -3,29 +3,21 @@
 // showing.
 
 #include "engine/content/Resources.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Display.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiComponents.h"
-#include "game/carving/CarvingComponents.h"
 #include "game/carving/ChiselLivesManager.h"
-#include "game/core/CoreComponents.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/Objective.h"
 #include "game/core/Score/ScoreManager.h"
-#include "game/course/CourseComponents.h"
-#include "game/progression/ProgressionComponents.h"
 #include "game/screens/DefeatButtons.h"
 #include "game/screens/DefeatView.h"
 #include "game/screens/SharedWidgetsMinimal.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/ViewProgressGraph.h"
 #include "game/sdk_bridge/ABTestLoader.h"
-#include "game/sdk_bridge/SdkBridgeComponents.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/MainSceneSupport.h"
 
 #include <string>
 #include <vector>
@@ -41,17 +33,7 @@ protected:
     DefeatViewTest() {
         engine::Display::SetSize(1080, 1920);
         engine::Screen::ClearSafeArea();
-        engine::Resources::Open(engine::Resources::DefaultRoot());
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        RegisterGameCoreComponents();
-        RegisterSdkBridgeComponents();
-        RegisterProgressionComponents();
-        engine::RegisterPhysicsComponents();
-        RegisterCarvingComponents();
-        RegisterCourseComponents();
-        engine::InstallSceneLoader(World);
-        World.Scenes().SetBuildList({"Main"});
+        game_testing::PrepareMainScene(World);
         Sdk->InterstitialAvailable = true;
     }
     ~DefeatViewTest() override {
