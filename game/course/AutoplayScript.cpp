@@ -16,6 +16,7 @@
 #include "game/course/PathElementScript.h"
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
+#include "game/screens/DefeatView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,16 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
         down = FinishFrame(*chisel);
     } else {
         m_Steering = false;
+        if (GameStateManager::Current() == GameState::LOSE) {
+            // The defeat screen is left by a tap on its restart or decline once they are in.
+            down = false;
+            if (const std::optional<engine::Vector2> choice = DefeatView::AutoplayChoicePoint(); choice && !m_Down) {
+                m_Position = *choice;
+                sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
+                m_Down = true;
+                return;
+            }
+        }
     }
 
     if (down && !m_Down) {

@@ -4,11 +4,13 @@
 #include "game/meta_packages/Missions/MissionView.h"
 #include "game/progression/NoMoreEnergyPanel.h"
 #include "game/progression/PowerUpReminder.h"
+#include "game/screens/DefeatButtons.h"
 #include "game/screens/DefeatView.h"
 #include "game/screens/EnergyUsedView.h"
 #include "game/screens/GameView.h"
 #include "game/screens/MainMenuView.h"
 #include "game/screens/ScrapeAgainView.h"
+#include "game/screens/SharedWidgetsMinimal.h"
 #include "game/screens/ShopHolderView.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/Variant.h"
@@ -40,4 +42,6 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
     ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
+    RegisterDefeatComponents();
+    RegisterSharedWidgetsMinimal();
 }

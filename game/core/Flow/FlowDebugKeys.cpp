@@ -8,7 +8,6 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/Objective.h"
-#include "game/core/Score/ScoreManager.h"
 
 void FlowDebugKeys::Update() {
     using engine::Input;
@@ -35,13 +34,6 @@ void FlowDebugKeys::Update() {
 #endif
         case GameState::WIN:
             if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::N)) game->MainMenu();
-            break;
-        case GameState::LOSE:
-            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::R)) {
-                game->RealGameOver();
-                if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentScore(0);
-                game->MainMenu();
-            }
             break;
         default:
             break;

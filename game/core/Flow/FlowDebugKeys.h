@@ -1,8 +1,7 @@
 #pragma once
-// Stands in for the menu, victory and defeat screens' buttons until those screens exist:
+// Stands in for the menu and victory screens' buttons until those screens exist (the defeat screen has its own):
 //   a tap (or Space) in IDLE   starts the run, as the menu's start button does
 //   a tap (or N) in WIN        next level, as the victory screen's next button does
-//   a tap (or R) in LOSE       refuses the revive and returns to the menu, as the defeat screen does
 // In debug builds only, W / L in PLAY or FINISH end the run won / lost (a developer cheat).
 // A press the UI takes (a button under the finger) does not count as a tap.
 

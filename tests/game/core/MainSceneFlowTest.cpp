@@ -17,9 +17,11 @@
 #include "game/core/Flow/Objective.h"
 #include "game/course/CourseComponents.h"
 #include "game/progression/ProgressionComponents.h"
+#include "game/screens/DefeatButtons.h"
 #include "game/sdk_bridge/AnalyticsLog.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
 #include "tests/game/core/GameTestSupport.h"
+#include "tests/game/core/MainSceneSupport.h"
 
 #include <string>
 #include <vector>
@@ -32,15 +34,7 @@ using engine::Key;
 class MainSceneFlowTest : public game_testing::GameTest {
 protected:
     MainSceneFlowTest() {
-        engine::Resources::Open(engine::Resources::DefaultRoot());
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        RegisterGameCoreComponents();
-        RegisterSdkBridgeComponents();
-        RegisterProgressionComponents();
-        engine::RegisterPhysicsComponents();
-        RegisterCarvingComponents();
-        RegisterCourseComponents();
+        game_testing::PrepareMainScene(World);
         // The stand-in as shipped, with no video to revive by, so a loss is booked at once, and no interstitial
         // to wait for before the victory.
         engine::DataFolder::Current()->Write("sdk-local.json",
@@ -48,8 +42,6 @@ protected:
         OstrelVeyra::SetBackend(nullptr);
         engine::Input::Reset();
         engine::Input::Install(World);
-        engine::InstallSceneLoader(World);
-        World.Scenes().SetBuildList({"Main"});
         m_States = GameStateManager::OnGameStateChanged.Connect([this](GameState s) { States.push_back(s); });
     }
     ~MainSceneFlowTest() override {
@@ -96,8 +88,11 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     Step(20);
     Objective::NotifyLose.Raise(0.0f);  // what the chisel's fatal hit raises
     EXPECT_EQ(GameStateManager::Current(), GameState::LOSE);
-    // With no video the loss is booked at once; the defeat screen's refusal then books nothing more.
-    engine::Input::RunScript(InputScript().KeyDown(1, Key::R).KeyUp(2, Key::R));
+    // With no video the loss is booked at once; the defeat screen's restart then books nothing more.
+    Step(1);
+    auto* restart = World.FindObjectOfType<ViewRestartButton>();
+    ASSERT_NE(restart, nullptr) << "the defeat screen shows its restart";
+    restart->OnClick();
     Step(3);
     EXPECT_EQ(States, (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::WIN, GameState::IDLE,
                                               GameState::PLAY, GameState::LOSE, GameState::IDLE, GameState::PLAY}));
