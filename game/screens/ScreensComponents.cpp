@@ -43,6 +43,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ViewProgressBar>("ViewProgressBar");
     ComponentRegistry::Register<ViewProgressGraph>("ViewProgressGraph");
     ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
+    ComponentRegistry::Register<NoMoreEnergyCloseButton>("NoMoreEnergyCloseButton");
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
     ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
 

@@ -1,6 +1,5 @@
 #pragma once
-// Stands in for the menu, victory and defeat screens' buttons until those screens exist:
-//   a tap (or Space) in IDLE   starts the run, as the menu's start button does
+// Stands in for the victory and defeat screens' buttons until those screens exist:
 //   a tap (or N) in WIN        next level, as the victory screen's next button does
 //   a tap (or R) in LOSE       refuses the revive and returns to the menu, as the defeat screen does
 // In debug builds only, W / L in PLAY or FINISH end the run won / lost (a developer cheat).
