@@ -27,6 +27,8 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRenderAdapter.h"
+#include "engine/ui/UiSystem.h"
 #include "game/carving/CarvingComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Flow/LevelManagerScript.h"
@@ -164,7 +166,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         World world;
+        // The screens are laid out and drawn as in the game.
+        UiSystem ui(world);
         Renderer renderer(world, RenderBackend::Null);
+        UiRenderAdapter uiDrawing(ui, renderer);
         PhysicsLayers::Apply(world);
         Input::Install(world);
         InstallSceneLoader(world);

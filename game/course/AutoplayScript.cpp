@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/IBreakable.h"
 #include "game/carving/Section.h"
@@ -116,6 +117,10 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
 
     if (down && !m_Down) {
         m_Position = m_Home;
+        // On the menu the press goes to its start button, as a player's would.
+        if (GameStateManager::Current() == GameState::IDLE)
+            if (const engine::UiSystem* ui = engine::UiSystem::Current())
+                if (std::optional<engine::Vector2> start = ui->ClickPoint("ViewStartGameButton")) m_Position = *start;
         sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
         m_Down = true;
         return;

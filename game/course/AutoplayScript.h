@@ -5,7 +5,7 @@
 //     AutoplayDriver::Install(world, {width / 2, height * 0.3f});                   // plays like a player
 //     engine::Input::RunScript(MakeAutoplayScript(frames, {width / 2, height * 0.3f}));  // the bare rhythm
 //
-// The first press also starts the game from the menu. Holding presses the chisel into the wood, which grows a
+// On the menu (IDLE) a press goes to the menu's start button (ViewStartGameButton), which starts the run. Holding presses the chisel into the wood, which grows a
 // shaving; each lift throws it. The bare rhythm never moves the pointer, so the chisel is not steered.
 //
 // The driver plays the same rhythm, and in PLAY also looks down the chisel's lane for the nearest standing

@@ -1,6 +1,10 @@
 #pragma once
 // The main menu's panel for a start refused for lack of energy: a refill by video, or close.
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UiButton.h"
 #include "game/screens/ViewComponent.h"
 
 class NoMoreEnergyPanel : public ViewComponent {
@@ -10,4 +14,25 @@ public:
         FadeTo(0.0f, 0.2f, 0.0f);
         SetInteractable(false);
     }
+};
+
+// On the panel's close button: a click closes the panel it sits in.
+class NoMoreEnergyCloseButton : public engine::Component {
+protected:
+    void Awake() override {
+        m_Panel = GetComponentInParent<NoMoreEnergyPanel>();
+        m_Button = GetComponent<engine::UiButton>();
+        if (engine::UiButton* button = m_Button.Get()) button->OnClick.Add<&NoMoreEnergyCloseButton::Close>(this);
+    }
+    void OnDestroy() override {
+        if (engine::UiButton* button = m_Button.Get()) button->OnClick.Remove<&NoMoreEnergyCloseButton::Close>(this);
+    }
+
+private:
+    void Close() {
+        if (NoMoreEnergyPanel* panel = m_Panel.Get()) panel->CALLBACK_Hide();
+    }
+
+    engine::Handle<NoMoreEnergyPanel> m_Panel;
+    engine::Handle<engine::UiButton> m_Button;
 };

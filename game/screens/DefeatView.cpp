@@ -5,9 +5,12 @@
 #include "game/meta_packages/Missions/MissionManager.h"
 #include "game/meta_packages/Missions/MissionView.h"
 #include "game/screens/DefeatButtons.h"
-#include "game/screens/SharedWidgetsMinimal.h"
+#include "game/screens/DefeatMarkers.h"
+#include "game/screens/MenuMarkers.h"
+#include "game/screens/SettingsWidgets.h"
 #include "game/screens/TweenHelper.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/ValueWidgets.h"
 #include "game/screens/ViewProgressGraph.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 

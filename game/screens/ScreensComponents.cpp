@@ -5,14 +5,19 @@
 #include "game/progression/NoMoreEnergyPanel.h"
 #include "game/progression/PowerUpReminder.h"
 #include "game/screens/DefeatButtons.h"
+#include "game/screens/DefeatMarkers.h"
 #include "game/screens/DefeatView.h"
+#include "game/screens/EnergyCounters.h"
 #include "game/screens/EnergyUsedView.h"
 #include "game/screens/GameView.h"
 #include "game/screens/MainMenuView.h"
+#include "game/screens/MenuMarkers.h"
 #include "game/screens/ScrapeAgainView.h"
-#include "game/screens/SharedWidgetsMinimal.h"
+#include "game/screens/SettingsWidgets.h"
 #include "game/screens/ShopHolderView.h"
+#include "game/screens/StartButtons.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/ValueWidgets.h"
 #include "game/screens/Variant.h"
 #include "game/screens/VictoryView.h"
 #include "game/screens/ViewProgressBar.h"
@@ -40,8 +45,30 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ViewProgressBar>("ViewProgressBar");
     ComponentRegistry::Register<ViewProgressGraph>("ViewProgressGraph");
     ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
+    ComponentRegistry::Register<NoMoreEnergyCloseButton>("NoMoreEnergyCloseButton");
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
     ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
     RegisterDefeatComponents();
-    RegisterSharedWidgetsMinimal();
+    RegisterDefeatMarkers();
+
+    // The menu's and the game screen's widgets.
+    ComponentRegistry::Register<ViewScore>("ViewScore");
+    ComponentRegistry::Register<ViewBestScore>("ViewBestScore");
+    ComponentRegistry::Register<ViewCurrency>("ViewCurrency");
+    ComponentRegistry::Register<ViewCurrentLevel>("ViewCurrentLevel");
+    ComponentRegistry::Register<ViewKeyCounter>("ViewKeyCounter");
+    ComponentRegistry::Register<ViewSettings>("ViewSettings");
+    ComponentRegistry::Register<ViewSubSettings>("ViewSubSettings");
+    ComponentRegistry::Register<ViewSoundButton>("ViewSoundButton");
+    ComponentRegistry::Register<ViewVibrationButton>("ViewVibrationButton");
+    ComponentRegistry::Register<ViewGDPRButton>("ViewGDPRButton");
+    ComponentRegistry::Register<ViewQuitButton>("ViewQuitButton");
+    ComponentRegistry::Register<ViewStartGameButton>("ViewStartGameButton");
+    ComponentRegistry::Register<ViewSwitchGameStateButton>("ViewSwitchGameStateButton");
+    ComponentRegistry::Register<ViewTitle>("ViewTitle");
+    ComponentRegistry::Register<ViewBannerBoss>("ViewBannerBoss");
+    ComponentRegistry::Register<ViewShopButton>("ViewShopButton");
+    ComponentRegistry::Register<ViewCurrencyCounter>("ViewCurrencyCounter");
+    ComponentRegistry::Register<LivesCounter>("LivesCounter");
+    ComponentRegistry::Register<ChiselsCounter>("ChiselsCounter");
 }

@@ -20,6 +20,7 @@
 #include "game/screens/WOF2DView.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -114,12 +115,16 @@ View* UIManager::CreateView(const ScreenType& type) {
                            GetObject().Name(), name);
         return nullptr;
     }
+    const auto start = std::chrono::steady_clock::now();
     std::shared_ptr<engine::Template> source = GetTemplate(type, name);
     if (!source) return nullptr;
     engine::Object* copy = engine::Instantiate(source, &canvas->GetTransform());
     if (!copy) return nullptr;
     View* view = type.Take(*copy);
     if (!view) engine::Log::Error("Screen template '{}' made no {}: its state shows nothing", source->Source(), name);
+    // A screen is made in the frame its state first comes: what that frame costs is worth seeing.
+    engine::Log::Debug("Screen {} made in {:.2f} ms", name,
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     return view;
 }
 

@@ -16,9 +16,6 @@ void FlowDebugKeys::Update() {
     if (!game) return;
     const GameState state = GameStateManager::Current();
     switch (state) {
-        case GameState::IDLE:
-            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::Space)) game->StartGame();
-            break;
 #ifdef SHAVINGS_DEBUG_BUILD
         case GameState::PLAY:
         case GameState::FINISH:

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the menu and victory screens' buttons until those screens exist (the defeat screen has its own):
-//   a tap (or Space) in IDLE   starts the run, as the menu's start button does
+// Stands in for the victory screen's next button until that screen exists (the menu and defeat screens have
+// their own):
 //   a tap (or N) in WIN        next level, as the victory screen's next button does
 // In debug builds only, W / L in PLAY or FINISH end the run won / lost (a developer cheat).
 // A press the UI takes (a button under the finger) does not count as a tap.

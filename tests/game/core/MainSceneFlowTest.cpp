@@ -8,7 +8,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "game/carving/CarvingComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Flow/GameScript.h"
@@ -34,6 +36,7 @@ using engine::Key;
 class MainSceneFlowTest : public game_testing::GameTest {
 protected:
     MainSceneFlowTest() {
+        engine::Display::SetSize(540, 960);
         game_testing::PrepareMainScene(World);
         // The stand-in as shipped, with no video to revive by, so a loss is booked at once, and no interstitial
         // to wait for before the victory.
@@ -59,6 +62,7 @@ protected:
     }
 
     std::vector<GameState> States;
+    engine::UiSystem Ui{World};
 
 private:
     engine::Connection m_States;
@@ -74,7 +78,7 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
     EXPECT_EQ(GameStateManager::Current(), GameState::IDLE);
 
     engine::Input::RunScript(InputScript()
-                                 .Tap(2, {270, 480})       // starts the run
+                                 .Click(2, "ViewStartGameButton")  // the menu's start area
                                  .KeyDown(10, Key::N)      // the victory screen's next button
                                  .KeyUp(11, Key::N));
     Step(4);

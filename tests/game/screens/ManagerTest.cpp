@@ -44,7 +44,8 @@ TEST_F(ManagerTest, EachStateShowsItsScreenAndTheOldOneHidesFirst) {
     EXPECT_EQ(TakeCalls(), (Strings{"RecordingMenu.Show", "RecordingMenu.ShowAnim"}));
     EXPECT_EQ(manager.CurrentView(), menu);
     EXPECT_EQ(menu->PreviousView(), nullptr);
-    EXPECT_TRUE(menu->IsInteractable());
+    // Shown, but a player on the first level never sees the menu: play starts at once.
+    EXPECT_FALSE(menu->IsInteractable());
 
     // Within the one change the old screen's hide is defined before the new screen's show.
     Change(GameState::PLAY);

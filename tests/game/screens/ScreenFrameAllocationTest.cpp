@@ -39,3 +39,28 @@ TEST_F(ScreensTest, FramesWithTheGameScreenUpAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using screens_testing::ShippedScreensTest;
+
+TEST_F(ShippedScreensTest, FramesWithTheShippedGameScreenAllocateNothingAsTheScoreChanges) {
+    MakeShipped(2);
+    Change(GameState::IDLE);
+    Change(GameState::PLAY);
+    auto play = [&](int first) {
+        for (int frame = 0; frame < 90; ++frame) {
+            Scores->SetCurrentScore(first + frame * 137);
+            LevelManagerScript::OnLengthProgress.Raise(static_cast<float>(frame) / 90.0f);
+            Step(1, 1.0f / 30.0f);
+        }
+    };
+    // The slides end, and the font has met every digit at the sizes the score takes.
+    play(0);
+
+    engine::diagnostics::AllocationScope scope;
+    play(5);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+}  // namespace

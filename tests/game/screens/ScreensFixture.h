@@ -149,3 +149,49 @@ private:
 };
 
 }  // namespace screens_testing
+
+#include "engine/content/Phrases.h"
+#include "engine/render/RenderComponents.h"
+#include "game/core/Flow/LevelManagerScript.h"
+#include "game/core/Score/ScoreManager.h"
+#include "game/progression/EnergyConfig.h"
+#include "game/sdk_bridge/ABTestLoader.h"
+
+#include <cstdlib>
+
+namespace screens_testing {
+
+// The shipped menu and game screen templates, with the level manager and the score manager they read; a world
+// on a 1000 x 2000 screen.
+class ShippedScreensTest : public ScreensTest {
+protected:
+    ShippedScreensTest() {
+        engine::RegisterRenderComponents();  // the sprites
+        const char* content = std::getenv("SHAVINGS_CONTENT_DIR");
+        engine::Resources::Open(content ? content : "content");
+        engine::Phrases::Reset();
+        ABTestLoader::Energy() = EnergyConfig{};
+        Levels = &Make<LevelManagerScript>("LevelManager");
+        Scores = &Make<ScoreManager>("ScoreManager");
+    }
+    ~ShippedScreensTest() override {
+        ABTestLoader::Energy() = EnergyConfig{};
+        engine::Phrases::Reset();
+    }
+
+    UIManager& MakeShipped(int level) {
+        Levels->SetCurrentLevelIndex(level);
+        return MakeManager({"UI/Screens/MainMenuView", "UI/Screens/GameView"});
+    }
+    template <class T>
+    T* Find(const char* name) {
+        engine::Object* object = World.FindObject(name);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+    static float AlphaOf(const engine::Component& c) { return engine::UiGroup::EffectAt(c.GetObject()).Alpha; }
+
+    LevelManagerScript* Levels = nullptr;
+    ScoreManager* Scores = nullptr;
+};
+
+}  // namespace screens_testing
