@@ -135,7 +135,11 @@ TagResult ApplyTag(std::string_view tag, ParseState& state, int& spriteIndex) {
 
 }  // namespace
 
-bool RichText::ParseColor(std::string_view text, Color& out) { return ParseHtmlColor(text, out); }
+bool RichText::ParseColor(std::string_view text, Color& out) {
+    // Markup takes the long hexadecimal forms only, so "<color=red>" stays text as it always has.
+    if (text.size() != 7 && text.size() != 9) return false;
+    return text.front() == '#' && ParseHtmlColor(text, out);
+}
 
 void RichText::Parse(std::string_view source, std::vector<RichRun>& out, bool markup) {
     out.clear();

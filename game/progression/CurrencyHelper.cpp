@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 #include "game/core/Flow/GameScript.h"
+#include "game/foundation/Structure/FabricFacade.h"
 #include "game/meta_packages/Collectibles/Collectible.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 
@@ -88,7 +89,16 @@ void CurrencyHelper::OnInitialization(OstrelPackages::Tech::Structure::FabricRet
     if (currency.UseGradualUnlocks) currency.InitializeUnlocks();
 }
 
+void CurrencyHelper::OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRetailer& retailer,
+                                      OstrelPackages::Tech::Structure::IViewModel& viewModel) {
+    FillArrived(viewModel, collectibleViewModel);
+    // The service comes with the view model's patch.
+    if (!m_CollectibleFxService) m_CollectibleFxService = retailer.GetService<CollectibleFxService>();
+}
+
 void CurrencyHelper::OnViewModelsReady() {
+    if (!m_CollectibleFxService)
+        m_CollectibleFxService = OstrelPackages::Tech::Structure::FabricFacade::Retailer().GetService<CollectibleFxService>();
     ICollectible* coins = Coins();
     if (!coins) {
         engine::Log::Error("No collectible has the coins' id {}: coins are kept in memory this run", id);

@@ -54,6 +54,8 @@ protected:
     void Awake() override;
     void Update() override;
     void OnInitialization(OstrelPackages::Tech::Structure::FabricRetailer& retailer) override;
+    void OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRetailer& retailer,
+                          OstrelPackages::Tech::Structure::IViewModel& viewModel) override;
     void OnViewModelsReady() override;
     void DisposeManaged() override;
 

@@ -31,7 +31,7 @@ void EnergyConfig::Validate() {
 int EnergyConfig::CurrentEnergy() const {
     if (_currentEnergy < 0) {
         const int stored = BinaryPrefs::GetInt(c_CurrentEnergyKey, MaxEnergy);
-        _currentEnergy = stored;
+        _currentEnergy = std::max(0, stored);
         if (stored < 0) {
             engine::Log::Error("The saved energy {} is negative: it reads 0", stored);
             const_cast<EnergyConfig*>(this)->SetCurrentEnergy(0);
