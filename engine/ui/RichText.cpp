@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/HtmlColor.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -18,13 +20,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 bool ParseNumber(std::string_view text, float& out) {
@@ -141,17 +136,9 @@ TagResult ApplyTag(std::string_view tag, ParseState& state, int& spriteIndex) {
 }  // namespace
 
 bool RichText::ParseColor(std::string_view text, Color& out) {
+    // Markup takes the long hexadecimal forms only, so "<color=red>" stays text as it always has.
     if (text.size() != 7 && text.size() != 9) return false;
-    if (text.front() != '#') return false;
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = HexDigit(text[i + 1]);
-        const int lo = HexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
+    return text.front() == '#' && ParseHtmlColor(text, out);
 }
 
 void RichText::Parse(std::string_view source, std::vector<RichRun>& out, bool markup) {

@@ -47,7 +47,7 @@ public:
     // style.
     static void Parse(std::string_view source, std::vector<RichRun>& out, bool markup = true);
 
-    // "#RRGGBB" or "#RRGGBBAA".
+    // "#RRGGBB" or "#RRGGBBAA" (read by engine/core/HtmlColor.h).
     static bool ParseColor(std::string_view text, Color& out);
 };
 

@@ -9,11 +9,11 @@
 
 class NoMoreEnergyPanel : public ViewComponent {
 public:
-    // The close button: the panel fades out and stops taking taps.
-    void CALLBACK_Hide() {
-        FadeTo(0.0f, 0.2f, 0.0f);
-        SetInteractable(false);
-    }
+    // The refill button: a rewarded video tagged "refill_energy"; watched to the end, it refills every point.
+    // Either way the panel then closes.
+    void CALLBACK_RefillWithRV();
+    // The close button: the panel fades out and stops taking taps, nothing refilled.
+    void CALLBACK_Hide();
 };
 
 // On the panel's close button: a click closes the panel it sits in.

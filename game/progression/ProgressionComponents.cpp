@@ -1,7 +1,11 @@
 #include "game/progression/ProgressionComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/meta_packages/Collectibles/CollectiblePatch.h"
+#include "game/meta_packages/Trades/TradeCenter.h"
 #include "game/progression/CurrencyHelper.h"
+#include "game/progression/EnergyMarkers.h"
+#include "game/progression/NoMoreEnergyPanel.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/WOFManager.h"
 
@@ -9,4 +13,14 @@ void RegisterProgressionComponents() {
     engine::ComponentRegistry::Register<CurrencyHelper>("CurrencyHelper");
     engine::ComponentRegistry::Register<SkinHelper>("SkinHelper");
     engine::ComponentRegistry::Register<WOFManager>("WOFManager");
+    engine::ComponentRegistry::Register<EnergyCost>("EnergyCost");
+    engine::ComponentRegistry::Register<EnergyIconSwitcher>("EnergyIconSwitcher");
+    // The no-energy panel itself is a screen widget, registered with the screens before this.
+    if (engine::ComponentRegistry::Find("NoMoreEnergyPanel")) {
+        engine::ComponentRegistry::RegisterMethod<&NoMoreEnergyPanel::CALLBACK_RefillWithRV>("CALLBACK_RefillWithRV");
+        engine::ComponentRegistry::RegisterMethod<&NoMoreEnergyPanel::CALLBACK_Hide>("CALLBACK_Hide");
+    }
+    // The coins are a collectible, so the packages they live in come with the progression.
+    OstrelPackages::Meta::Collectibles::RegisterCollectibles();
+    OstrelPackages::Meta::Trades::RegisterTrades();
 }

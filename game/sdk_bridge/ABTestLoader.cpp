@@ -81,6 +81,7 @@ void ABTestLoader::LoadAllConfigs() {
     if (m_ConfigsLoaded) return;
     m_ConfigsLoaded = true;
     energyConfig = OstrelVeyra::GetItemOrDefault<EnergyConfig>();
+    energyConfig.Validate();
     generalConfig = OstrelVeyra::GetItemOrDefault<GeneralConfig>();
     generalConfig.Validate();
     currencyConfig = OstrelVeyra::GetItemOrDefault<CurrencyConfig>();
