@@ -88,7 +88,8 @@ std::chrono::seconds EnergyConfig::TimeTillNextRefill() const {
     const std::chrono::milliseconds period = std::chrono::minutes(TimeTillRefill);
     if (BinaryDate::IsMinimum(last)) return std::chrono::duration_cast<std::chrono::seconds>(period);
     const std::chrono::milliseconds elapsed(engine::Clock::UtcNowMilliseconds() - BinaryDate::ToUnixMilliseconds(last));
-    return std::chrono::duration_cast<std::chrono::seconds>(period - elapsed);
+    // A countdown shows the seconds still begun: 61 min 59.9 s left reads 62:00, not 61:59.
+    return std::chrono::ceil<std::chrono::seconds>(period - elapsed);
 }
 
 void EnergyConfig::CalculateCurrentBalance() {

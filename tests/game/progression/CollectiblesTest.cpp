@@ -163,14 +163,17 @@ TEST_F(EconomyTest, TradeTable) {
         Item(c_Skin).SetAmount(0);
         Item(c_OtherSkin).SetAmount(0);
         const double price = Trades().ConversionFor(c_Coins, c.To, c.Amount);
-        if (std::isnan(c.Price))
+        if (std::isnan(c.Price)) {
             EXPECT_TRUE(std::isnan(price)) << c.Name;
-        else
+        } else {
             EXPECT_DOUBLE_EQ(price, c.Price) << c.Name;
+        }
         EXPECT_EQ(Trades().CanAfford(c_Coins, c.To, c.Amount), c.Converted) << c.Name;
         EXPECT_EQ(Trades().Convert(c_Coins, c.To, c.Amount), c.Converted) << c.Name;
         EXPECT_DOUBLE_EQ(Item(c_Coins).Amount(), c.CoinsAfter) << c.Name;
-        if (c.Converted) EXPECT_EQ(Item(c.To).Amount(), 1) << c.Name;
+        if (c.Converted) {
+            EXPECT_EQ(Item(c.To).Amount(), 1) << c.Name;
+        }
     }
     // A caller's rule applies to the found price.
     EXPECT_DOUBLE_EQ(Trades().ConversionFor(c_Coins, c_Skin, 1, [](double p) { return p * 0.5; }), 250);
