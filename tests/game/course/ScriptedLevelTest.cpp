@@ -180,8 +180,11 @@ TEST_P(ScriptedLevelCohortTest, AutoplayWinsLevelOne) {
     for (int frame = 0; frame < 30 * 60 && GameStateManager::Current() != GameState::WIN; ++frame)
         World.Frame(1.0f / 30.0f);
     ASSERT_EQ(GameStateManager::Current(), GameState::WIN);
-    for (const nlohmann::json& event : AnalyticsLog::ReadAll(*AnalyticsLog::CurrentFile()))
-        if (event["name"] == "game_finished") EXPECT_GT(event["properties"]["coins_collected_post_game"].get<int>(), 0);
+    for (const nlohmann::json& event : AnalyticsLog::ReadAll(*AnalyticsLog::CurrentFile())) {
+        if (event["name"] == "game_finished") {
+            EXPECT_GT(event["properties"]["coins_collected_post_game"].get<int>(), 0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cohorts, ScriptedLevelCohortTest,
