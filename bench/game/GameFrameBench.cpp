@@ -3,6 +3,7 @@
 //
 //     bench_game [FRAMES]              (default 3600: a minute of play at 60 frames a second)
 //     bench_game [FRAMES] --obstacles  every level made of the shipped obstacle elements and rows of boxes
+//     bench_game [FRAMES] --turning-log  every level drawn from the turning log and a plain trunk
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
@@ -30,6 +31,7 @@
 #include "engine/ui/UiRenderAdapter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/carving/CarvingComponents.h"
+#include "game/carving/GameplayManager.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/GameScript.h"
@@ -56,8 +58,8 @@ namespace {
 
 constexpr float c_Dt = 1.0f / 60.0f;
 constexpr uint64_t c_WarmUpFrames = 120;
-// Levels the obstacle course stands in for: more than a run of the benchmark reaches.
-constexpr int c_ObstacleLevels = 100;
+// Levels a benchmark's course stands in for: more than a run of the benchmark reaches.
+constexpr int c_CourseLevels = 100;
 
 // A row of three loot boxes on 24 units of trunk, confetti canons on each box, for the course to draw among
 // the shipped elements; a thrown shaving landing on one opens it.
@@ -98,6 +100,16 @@ std::shared_ptr<engine::Template> LootBoxRowElement() {
     return engine::Template::Parse(element, "Bench/LootBoxRow.json");
 }
 
+// Every level of the scene's level manager draws from `content`, and the first one is built again.
+bool PlayEveryLevelOn(LevelManagerScript& levels, const std::shared_ptr<LevelElement>& content) {
+    if (content->PathElements.empty()) return false;
+    auto level = std::make_shared<PremadeLevel>();
+    level->m_LevelElement = content;
+    levels.PremadeLevels.assign(c_CourseLevels, level);
+    levels.ResetPath();
+    return true;
+}
+
 // Every level of the scene's level manager becomes the obstacle course, and the first one is built again.
 bool UseObstacleCourse() {
     LevelManagerScript* levels = LevelManagerScript::Instance();
@@ -119,12 +131,19 @@ bool UseObstacleCourse() {
             content->PathElements.push_back(row);
             std::printf("element: %s (made by the benchmark)\n", row->Source().c_str());
         }
-    if (content->PathElements.empty()) return false;
-    auto level = std::make_shared<PremadeLevel>();
-    level->m_LevelElement = content;
-    levels->PremadeLevels.assign(c_ObstacleLevels, level);
-    levels->ResetPath();
-    return true;
+    return PlayEveryLevelOn(*levels, content);
+}
+
+// Every level drawn from a turning log and a plain trunk, in a cohort that keeps turning logs.
+bool UseTurningLogCourse() {
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    if (!levels) return false;
+    auto content = std::make_shared<LevelElement>();
+    for (const char* path : {"Templates/Course/TurningLog", "Templates/Course/Straight"})
+        if (auto element = engine::Resources::Load<engine::Template>(path)) content->PathElements.push_back(element);
+    if (content->PathElements.size() != 2) return false;
+    OstrelVeyra::SetCohortOverride("TurningLog_Concept1");
+    return PlayEveryLevelOn(*levels, content);
 }
 
 }  // namespace
@@ -133,14 +152,17 @@ int main(int argc, char** argv) {
     using namespace engine;
     uint64_t frames = 3600;
     bool obstacles = false;
+    bool turningLog = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--obstacles") == 0)
             obstacles = true;
+        else if (std::strcmp(argv[i], "--turning-log") == 0)
+            turningLog = true;
         else
             frames = std::strtoull(argv[i], nullptr, 10);
     }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -184,10 +206,21 @@ int main(int argc, char** argv) {
             ++(state == GameState::WIN ? wins : losses);
             if (GameScript* game = GameScript::Instance()) game->MainMenu();
         });
+        // Frames on a turning log and logs cut to their end, so a run shows the cuts were timed.
+        int logFrames = 0, logsCut = 0;
+        GameplayType lastGameplay = GameplayType::DEFAULT;
+        world.AddHook(FramePhase::EndOfFrame, [&] {
+            const GameplayManager* gameplay = GameplayManager::Instance();
+            const GameplayType now = gameplay ? gameplay->CurrentGameplay() : GameplayType::DEFAULT;
+            if (now == GameplayType::TURNING_LOG) ++logFrames;
+            if (lastGameplay == GameplayType::TURNING_LOG && now != lastGameplay) ++logsCut;
+            lastGameplay = now;
+        });
         int breaks = 0, opened = 0;
         const Connection broke = Breaker::OnBreak.Connect([&](Breaker&, Component&) { ++breaks; });
         const Connection boxes = LootBoxScript::OnLootBoxOpened.Connect([&](LootBoxType, LootBoxPatternType, int) { ++opened; });
-        if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse())) {
+        if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse()) ||
+            (turningLog && !UseTurningLogCourse())) {
             status = 1;
         } else {
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
@@ -196,10 +229,11 @@ int main(int argc, char** argv) {
             else
                 Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
-            breaks = opened = wins = losses = 0;
+            breaks = opened = wins = losses = logFrames = logsCut = 0;
             const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
+            if (turningLog) std::printf("frames on a turning log: %d, turning logs left: %d\n", logFrames, logsCut);
             if (obstacles)
                 std::printf("obstacles broken: %d, boxes opened: %d, levels won: %d, lost: %d\n", breaks, opened, wins,
                             losses);

@@ -23,8 +23,9 @@ struct MeshData {
     std::vector<Vector3> Normals;
     std::vector<Vector2> UVs;
     std::vector<uint32_t> Indices;
-    std::vector<uint32_t> TopIndices;  // sub-mesh 1 when the top faces have a material of their own
+    std::vector<uint32_t> TopIndices;  // sub-mesh 1 when the top or bottom faces have a material of their own
     bool SplitTop = false;
+    bool SplitBottom = false;
 
     uint32_t Add(const Vector3& position, const Vector3& normal, const Vector2& uv) {
         Positions.push_back(position);
@@ -32,19 +33,23 @@ struct MeshData {
         UVs.push_back(uv);
         return static_cast<uint32_t>(Positions.size() - 1);
     }
-    std::vector<uint32_t>& Part(bool top) { return top && SplitTop ? TopIndices : Indices; }
+    // The indices of a face whose normal points `side` along y (+1 the top, -1 the bottom, 0 neither).
+    std::vector<uint32_t>& Part(float side) {
+        return (side > 0.0f && SplitTop) || (side < 0.0f && SplitBottom) ? TopIndices : Indices;
+    }
+    bool Split() const { return SplitTop || SplitBottom; }
     // A quad a-b-c-d already going round clockwise seen from outside.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, bool top = false) {
-        for (uint32_t k : {a, b, c, a, c, d}) Part(top).push_back(k);
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float side = 0.0f) {
+        for (uint32_t k : {a, b, c, a, c, d}) Part(side).push_back(k);
     }
     std::shared_ptr<Mesh> Make(const char* name) const {
         auto mesh = std::make_shared<Mesh>(name);
         mesh->SetVertices(Positions);
         mesh->SetNormals(Normals);
         mesh->SetUVs(UVs);
-        if (SplitTop) mesh->SetSubMeshCount(2);
+        if (Split()) mesh->SetSubMeshCount(2);
         mesh->SetTriangles(Indices, 0);
-        if (SplitTop) mesh->SetTriangles(TopIndices, 1);
+        if (Split()) mesh->SetTriangles(TopIndices, 1);
         return mesh;
     }
 };
@@ -64,7 +69,7 @@ int CheckedSegments(int segments) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size, bool topSubMesh) {
+std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size, bool topSubMesh, bool bottomSubMesh) {
     // Each face as its outward normal and an up direction in its plane; right = cross(normal, up) makes the
     // corners below go round clockwise seen from outside in the left-handed frame.
     static constexpr std::array<std::pair<Vector3, Vector3>, 6> c_Faces = {{
@@ -78,6 +83,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size, bool topSubMe
     static constexpr std::array<Vector2, 4> c_Corners = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
     MeshData data;
     data.SplitTop = topSubMesh;
+    data.SplitBottom = bottomSubMesh;
     const Vector3 half = 0.5f * size;
     for (const auto& [normal, up] : c_Faces) {
         const Vector3 right = glm::cross(normal, up);
@@ -86,15 +92,17 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildBox(const Vector3& size, bool topSubMe
             const Vector2& corner = c_Corners[i];
             k[i] = data.Add(half * (normal + right * corner.x + up * corner.y), normal, 0.5f * (corner + Vector2(1.0f)));
         }
-        data.Quad(k[0], k[1], k[2], k[3], normal.y > 0.0f);
+        data.Quad(k[0], k[1], k[2], k[3], normal.y);
     }
     return data.Make("Box");
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segments, bool topSubMesh) {
+std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segments, bool topSubMesh,
+                                                   bool bottomSubMesh) {
     segments = CheckedSegments(segments);
     MeshData data;
     data.SplitTop = topSubMesh;
+    data.SplitBottom = bottomSubMesh;
     const Vector3 half = 0.5f * size;
     const float step = glm::two_pi<float>() / static_cast<float>(segments);
     // Going round with growing angle from +x towards +z is clockwise seen from +y in the left-handed frame.
@@ -121,9 +129,9 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildCylinder(const Vector3& size, int segm
             const uint32_t ka = data.Add(half * (a + normal), normal, 0.5f * (Vector2(a.x, a.z) + Vector2(1.0f)));
             const uint32_t kb = data.Add(half * (b + normal), normal, 0.5f * (Vector2(b.x, b.z) + Vector2(1.0f)));
             if (y > 0)
-                for (uint32_t k : {centre, kb, ka}) data.Part(true).push_back(k);
+                for (uint32_t k : {centre, kb, ka}) data.Part(y).push_back(k);
             else
-                for (uint32_t k : {centre, ka, kb}) data.Indices.push_back(k);
+                for (uint32_t k : {centre, ka, kb}) data.Part(y).push_back(k);
         }
     }
     return data.Make("Cylinder");
@@ -160,25 +168,25 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segmen
 }
 
 std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
-                                            const Vector3& center, bool topSubMesh) {
+                                            const Vector3& center, bool topSubMesh, bool bottomSubMesh) {
     if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
-    if (shape == PrimitiveShape::Sphere && topSubMesh) {
-        Log::Error("PrimitiveMesh: a sphere has no top face to give a material of its own; drawing it whole");
-        topSubMesh = false;
+    if (shape == PrimitiveShape::Sphere && (topSubMesh || bottomSubMesh)) {
+        Log::Error("PrimitiveMesh: a sphere has no flat face to give a material of its own; drawing it whole");
+        topSubMesh = bottomSubMesh = false;
     }
-    using Key = std::tuple<int, float, float, float, int, float, float, float, bool>;
+    using Key = std::tuple<int, float, float, float, int, float, float, float, bool, bool>;
     static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
     std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
-                                             center.y, center.z, topSubMesh}];
+                                             center.y, center.z, topSubMesh, bottomSubMesh}];
     if (auto mesh = slot.lock()) return mesh;
     std::shared_ptr<Mesh> mesh;
     switch (shape) {
-        case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments, topSubMesh); break;
+        case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments, topSubMesh, bottomSubMesh); break;
         case PrimitiveShape::Sphere: mesh = BuildSphere(size, segments); break;
-        case PrimitiveShape::Box: mesh = BuildBox(size, topSubMesh); break;
+        case PrimitiveShape::Box: mesh = BuildBox(size, topSubMesh, bottomSubMesh); break;
         default:
             Log::Error("PrimitiveMesh: unknown Shape {}; drawing a box", static_cast<int>(shape));
-            mesh = BuildBox(size, topSubMesh);
+            mesh = BuildBox(size, topSubMesh, bottomSubMesh);
             break;
     }
     if (center != Vector3(0.0f)) {
@@ -192,7 +200,8 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
 }
 
 void PrimitiveMesh::Awake() {
-    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh = Shared(Shape, Size, Segments, Center, TopSubMesh);
+    GetObject().GetOrAddComponent<MeshFilter>().SharedMesh =
+        Shared(Shape, Size, Segments, Center, TopSubMesh, BottomSubMesh);
 }
 
 }  // namespace engine

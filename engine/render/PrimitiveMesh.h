@@ -28,16 +28,20 @@ public:
     // The top face (+y) of a box or a cylinder as sub-mesh 1, so the renderer's second material paints it alone
     // (a button's light); everything else stays sub-mesh 0.
     bool TopSubMesh = false;
+    // The bottom face (-y) in sub-mesh 1 as well (with TopSubMesh, both ends of a log in end grain).
+    bool BottomSubMesh = false;
     Vector3 Center{0.0f};
 
     // Centred on the origin, faces wound clockwise seen from outside; each flat face has its own vertices so
     // its normal is its own. A new mesh on every call.
-    static std::shared_ptr<Mesh> BuildBox(const Vector3& size, bool topSubMesh = false);
-    static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments, bool topSubMesh = false);
+    static std::shared_ptr<Mesh> BuildBox(const Vector3& size, bool topSubMesh = false, bool bottomSubMesh = false);
+    static std::shared_ptr<Mesh> BuildCylinder(const Vector3& size, int segments, bool topSubMesh = false,
+                                               bool bottomSubMesh = false);
     static std::shared_ptr<Mesh> BuildSphere(const Vector3& size, int segments);
     // The shared mesh of a shape (built when no live instance holds it).
     static std::shared_ptr<Mesh> Shared(PrimitiveShape shape, const Vector3& size, int segments,
-                                        const Vector3& center = Vector3(0.0f), bool topSubMesh = false);
+                                        const Vector3& center = Vector3(0.0f), bool topSubMesh = false,
+                                        bool bottomSubMesh = false);
 
     template <class V>
     void Visit(V& v) {
@@ -45,6 +49,7 @@ public:
         v.Field("Size", Size);
         v.Field("Segments", Segments);
         v.Field("TopSubMesh", TopSubMesh);
+        v.Field("BottomSubMesh", BottomSubMesh);
         v.Field("Center", Center);
     }
 

@@ -667,7 +667,8 @@ void ChiselScript::StopCutParticles() {
 SpiralScrit* ChiselScript::CreateSpiral() {
     if (FinishMode() && IsCohort("SlowMotion"))
         StartSlowMotion(0.5f, 2.0f);
-    engine::Object* made = engine::Instantiate(SpiralRef, &ChiselTransform());
+    const bool bonus = BonusSpiralRef && LevelModeIs<LmBonus>();
+    engine::Object* made = engine::Instantiate(bonus ? BonusSpiralRef : SpiralRef, &ChiselTransform());
     if (!made) return nullptr;
     auto* spiral = made->GetComponent<SpiralScrit>();
     if (!spiral) {

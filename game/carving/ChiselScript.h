@@ -61,6 +61,8 @@ public:
     // ---- Designer fields ----
     engine::Handle<engine::Object> ChiselVisual;
     std::shared_ptr<engine::Template> SpiralRef;
+    // The shaving of bonus levels (the shaving with a Floater over their water); SpiralRef when unset.
+    std::shared_ptr<engine::Template> BonusSpiralRef;
     // The chip emitters' object; follows the body along the groove.
     engine::Handle<engine::Object> CutParticles;
     // The body: steered, pressed and lifted under the travelling root.
@@ -232,6 +234,7 @@ public:
     void Visit(V& v) {
         v.Field("ChiselVisual", ChiselVisual);
         v.Field("SpiralRef", SpiralRef);
+        v.Field("BonusSpiralRef", BonusSpiralRef);
         v.Field("CutParticles", CutParticles);
         v.Field("Chisel", Chisel);
         v.Field("SkinContainer", SkinContainer);

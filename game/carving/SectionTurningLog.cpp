@@ -266,6 +266,8 @@ void SectionTurningLog::ReserveForReuse() {
     for (auto& spares : m_Spares) spares.reserve(room);
     engine::Object* rotating = RotatingPart.Get();
     if (!rotating) return;
+    // The fixed frame holds the front ramp and the entry ramp being turned, besides the spinning part.
+    if (engine::Transform* fixed = FixedFrame()) fixed->ReserveChildren(fixed->ChildCount() + 2);
     const auto templates = Templates();
     for (size_t kind = 0; kind < templates.size(); ++kind) {
         const std::shared_ptr<engine::Template>& ref = *templates[kind];

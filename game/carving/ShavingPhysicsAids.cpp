@@ -29,7 +29,10 @@ void Floater::FixedUpdate() {
         if (!MR) MR = GetComponent<engine::MeshRenderer>();
         if (!RB) RB = GetComponent<engine::RigidBody>();
         const engine::MeshFilter* found = MF.Get();
-        if ((!found || !found->SharedMesh || !MR || !RB) && !m_WarnedMissing) {
+        // A held shaving (kinematic) has its mesh made as it grows: only a free body without one is wrong.
+        const engine::RigidBody* held = RB.Get();
+        const bool waiting = held && held->IsKinematic && MR && found && !found->SharedMesh;
+        if ((!found || !found->SharedMesh || !MR || !RB) && !waiting && !m_WarnedMissing) {
             engine::Log::Warning("Floater on '{}' has no {}: it does not float", GetObject().Name(),
                                  !RB ? "rigid body" : !MR ? "mesh renderer" : "mesh");
             m_WarnedMissing = true;

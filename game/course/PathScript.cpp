@@ -34,6 +34,14 @@ constexpr size_t c_ReservedElements = 16;
 // (it reaches behind the camera), and one is added in a frame before the rearmost goes.
 constexpr int c_WarmedBeyondHorizon = 2;
 
+// Tracks that meet continue one log only when their facing sections are of one kind: a straight log beside a
+// turning log keeps its cap, or its hollow end would show across the turning log's free length.
+bool OfOneKind(PathElementScript& first, PathElementScript& last) {
+    const Section* end = first.GetLastSection();
+    const Section* start = last.GetFirstSection();
+    return end && start && end->TypeOfSection == start->TypeOfSection;
+}
+
 // Where an element rests along the course: the end of its pending slide, or where it stands.
 float RestingLocalZ(const PathElementScript& element) {
     const engine::Object& object = element.GetObject();
@@ -254,11 +262,11 @@ PathElementScript* PathScript::Insert(int ID, const std::shared_ptr<engine::Temp
         placed.SetLocalPosition(place);
     }
 
-    if (previous && DoTheyTuch(*previous, *element)) {
+    if (previous && DoTheyTuch(*previous, *element) && OfOneKind(*previous, *element)) {
         previous->RemoveLastExtremity();
         element->RemoveFirstExtremity();
     }
-    if (next && DoTheyTuch(*element, *next)) {
+    if (next && DoTheyTuch(*element, *next) && OfOneKind(*element, *next)) {
         element->RemoveLastExtremity();
         next->RemoveFirstExtremity();
     }

@@ -10,6 +10,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -68,6 +70,13 @@ TEST(PrimitiveMeshTest, ATopSubMeshHoldsExactlyTheUpwardFaces) {
         ASSERT_FALSE(split->Triangles(1).empty());
         for (uint32_t k : split->Triangles(1)) EXPECT_EQ(split->Normals()[k], Vector3(0.0f, 1.0f, 0.0f));
         for (uint32_t k : split->Triangles(0)) EXPECT_LT(split->Normals()[k].y, 0.99f);
+
+        // Both ends (a log's end grain): sub-mesh 1 holds the upward and the downward faces, the sides stay.
+        const auto ends = PrimitiveMesh::Shared(shape, Vector3(1.0f, 0.2f, 1.0f), 8, Vector3(0.0f), true, true);
+        ASSERT_EQ(ends->SubMeshCount(), 2);
+        EXPECT_EQ(ends->Triangles(1).size(), 2 * split->Triangles(1).size());
+        for (uint32_t k : ends->Triangles(1)) EXPECT_EQ(std::abs(ends->Normals()[k].y), 1.0f);
+        for (uint32_t k : ends->Triangles(0)) EXPECT_LT(std::abs(ends->Normals()[k].y), 0.99f);
     }
     // A sphere has no top face: it stays whole.
     EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveShape::Sphere, Vector3(1.0f), 8, Vector3(0.0f), true)->SubMeshCount(), 1);

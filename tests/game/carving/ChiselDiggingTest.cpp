@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/core/Score/TrackerManager.h"
@@ -134,6 +135,48 @@ TEST_F(ChiselDiggingTest, AShavingOfOneCrossSectionVanishesWithoutTouchingTheMul
     EXPECT_TRUE(engine::IsNone(shaving));
     EXPECT_FLOAT_EQ(Chisel->MultiplicatorSpiralLenght, 2.0f);
     EXPECT_TRUE(Chisel->FeverEffect);
+}
+
+// Bonus levels cut the floating shaving and throw it floating as its density gives it; elsewhere the plain
+// shaving, and a floating one thrown outside a bonus level keeps its immersion control.
+TEST_F(ChiselDiggingTest, BonusLevelsCutTheFloatingShavingAndThrowItWithoutImmersionControl) {
+    nlohmann::json floating = SpiralJson();
+    floating["name"] = "SpiralBonus";
+    floating["components"].push_back({{"type", "Floater"}, {"Level", -3}, {"ImmersionControl", 0.5}});
+    Write("Templates/Test/SpiralBonus.json", floating);
+    ReopenContent();
+    struct Case {
+        const char* Name;
+        bool Bonus;
+        const char* SpiralRef;
+        const char* BonusSpiralRef;  // empty: unset
+        bool Floats;
+        float ImmersionAfterThrow;
+    };
+    const Case cases[] = {
+        {"bonus level", true, "Templates/Test/Spiral", "Templates/Test/SpiralBonus", true, 0.0f},
+        {"standard level", false, "Templates/Test/Spiral", "Templates/Test/SpiralBonus", false, 0.0f},
+        {"bonus level, no bonus shaving", true, "Templates/Test/Spiral", "", false, 0.0f},
+        {"standard level, floating shaving", false, "Templates/Test/SpiralBonus", "", true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Levels->CurrentLevel->Mode = c.Bonus ? std::unique_ptr<LevelMode>(std::make_unique<LmBonus>(0, 1))
+                                             : std::unique_ptr<LevelMode>(std::make_unique<LmStandard>(0, 0));
+        nlohmann::json chisel = ChiselJson();
+        chisel["components"][1]["SpiralRef"] = c.SpiralRef;
+        if (*c.BonusSpiralRef) chisel["components"][1]["BonusSpiralRef"] = c.BonusSpiralRef;
+        MakeChisel(1.0f, chisel);
+        StepHeld(20);
+        SpiralScrit* shaving = Chisel->CurrentSpiral.Get();
+        ASSERT_NE(shaving, nullptr) << c.Name;
+        const Floater* floater = shaving->GetComponent<Floater>();
+        ASSERT_EQ(floater != nullptr, c.Floats) << c.Name;
+        Chisel->RequestMoveUp();
+        ASSERT_EQ(shaving->GetTransform().Parent(), nullptr) << c.Name;  // thrown
+        if (floater) EXPECT_FLOAT_EQ(floater->ImmersionControl, c.ImmersionAfterThrow) << c.Name;
+        World.Destroy(&Chisel->GetObject());
+        Step();
+    }
 }
 
 TEST_F(ChiselDiggingTest, TheFeverChargeIsRefusedOutsideTheDefaultGameplayInBossLevelsAndWhileOneRuns) {

@@ -51,18 +51,7 @@ class ChiselTest : public testing_support::WorldTest {
 protected:
     ChiselTest() {
         Write("Templates/Test/Cap.json", {{"name", "Cap"}, {"components", {{{"type", "RigidBody"}, {"IsKinematic", true}}}}});
-        Write("Templates/Test/Spiral.json",
-              {{"name", "Spiral"},
-               {"layer", 11},
-               {"components",
-                {{{"type", "MeshFilter"}},
-                 {{"type", "MeshRenderer"}},
-                 {{"type", "SpiralMesh"}},
-                 {{"type", "SpiralScrit"},
-                  {"RadiusByAngle", {{"Keys", {{{"Time", 0}, {"Value", 0.15}}, {{"Time", 3600}, {"Value", 1.2}}}}}},
-                  {"MinResolutionInDeg", 10}},
-                 {{"type", "RigidBody"}, {"IsKinematic", true}, {"UseGravity", false}},
-                 {{"type", "MeshCollider"}, {"IsTrigger", true}, {"Convex", true}}}}});
+        Write("Templates/Test/Spiral.json", SpiralJson());
         engine::Resources::Open(m_Content.Path());
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
@@ -110,6 +99,21 @@ protected:
 
     PathElementScript* Lay(const std::shared_ptr<engine::Template>& element) {
         return Path->AddPathElement(element, nullptr, static_cast<ComingFrom>(-1), 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    // The shaving the plain chisel cuts (Templates/Test/Spiral).
+    static nlohmann::json SpiralJson() {
+        return {{"name", "Spiral"},
+                {"layer", 11},
+                {"components",
+                 {{{"type", "MeshFilter"}},
+                  {{"type", "MeshRenderer"}},
+                  {{"type", "SpiralMesh"}},
+                  {{"type", "SpiralScrit"},
+                   {"RadiusByAngle", {{"Keys", {{{"Time", 0}, {"Value", 0.15}}, {{"Time", 3600}, {"Value", 1.2}}}}}},
+                   {"MinResolutionInDeg", 10}},
+                  {{"type", "RigidBody"}, {"IsKinematic", true}, {"UseGravity", false}},
+                  {{"type", "MeshCollider"}, {"IsTrigger", true}, {"Convex", true}}}}};
     }
 
     // The plain chisel: a root with its controls, a body and an empty look.

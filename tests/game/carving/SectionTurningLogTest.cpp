@@ -3,6 +3,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Material.h"
@@ -270,3 +271,28 @@ TEST_F(SectionTurningLogTest, AReusedLogComesBackUncutOnKeptPieces) {
 }
 
 }  // namespace
+
+// A kept log cut as the chisel cuts it, a dig point a frame at 30 frames a second: its cuts, the ramps moving
+// in and out of the fixed frame and the reset after the run allocate nothing, from the first cut on.
+TEST_F(SectionTurningLogTest, CutsOnAKeptLogAllocateNothing) {
+    SectionTurningLog& log = MakeLog();
+    log.ReserveForReuse();
+    Step();
+    const engine::diagnostics::AllocationScope allocations;
+    for (int round = 0; round < 2; ++round) {
+        float z = 1.0f;
+        for (int cut = 0; cut < SectionTurningLog::c_CutsKept; ++cut) {
+            for (int i = 0; i < 20; ++i, z += 0.13f) {
+                Dig(z, 2.4f - 0.03f * static_cast<float>(i));
+                Step(1, 1.0f / 30.0f);
+            }
+            Dig(z, 3.0f);  // the finger lifts: off the wood
+            Step(1, 1.0f / 30.0f);
+            z += 0.5f;
+        }
+        EXPECT_GT(log.DugLenght, 10.0f);
+        log.ResetForReuse();
+        Step();
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+}

@@ -97,6 +97,25 @@ TEST_F(ShavingPhysicsAidsTest, AFlatBodyKeepsItsDensityAndAFloaterWithoutABodyWa
     Step(3);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "does not float"));
     EXPECT_FALSE(lonely.IsBuoyInit);
+
+    // A held shaving has no mesh until it grows: no warning, and it floats once thrown with one.
+    engine::LogCapture held;
+    World.BeginBuild();
+    engine::Object& shaving = World.CreateObject("Held");
+    engine::MeshFilter& filter = shaving.AddComponent<engine::MeshFilter>();
+    shaving.AddComponent<engine::MeshRenderer>();
+    shaving.AddComponent<engine::BoxCollider>();
+    engine::RigidBody& body = shaving.AddComponent<engine::RigidBody>();
+    body.IsKinematic = true;
+    Floater& growing = shaving.AddComponent<Floater>();
+    World.EndBuild();
+    Step(3);
+    EXPECT_FALSE(held.Contains(engine::LogLevel::Warning, "does not float"));
+    filter.SharedMesh = engine::PrimitiveMesh::BuildBox(Vector3(1.0f));
+    body.SetKinematic(false);
+    Step(3);
+    EXPECT_TRUE(growing.IsBuoyInit);
+    EXPECT_FALSE(held.Contains(engine::LogLevel::Warning, "does not float"));
 }
 
 TEST_F(ShavingPhysicsAidsTest, AForceAreaRedirectsEachBodyOnce) {

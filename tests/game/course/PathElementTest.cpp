@@ -74,6 +74,29 @@ TEST_F(PathElementTest, TouchingTracksLoseTheirCapsAtTheJoinOnly) {
     EXPECT_TRUE(Straight(path.PathElements[3].Get()->GetFirstSection())->StartExtremity);
 }
 
+TEST_F(PathElementTest, StraightLogsKeepTheirCapsWhereTheyMeetATurningLog) {
+    const SectionSpec capped{Vector3(0.0f), 24.0f, true};
+    const nlohmann::json turning{
+        {"name", "Turning"},
+        {"components", {{{"type", "PathElementScript"}, {"ElementTypes", {17}}}}},
+        {"children",
+         {{{"name", "MarkerStart"}, {"transform", {{"position", {0, 0, 0}}}}},
+          {{"name", "MarkerEnd"}, {"transform", {{"position", {0, 0, 24}}}}},
+          {{"name", "Log"}, {"components", {{{"type", "SectionTurningLog"}, {"Lenght", 24}}}}}}}};
+    PathScript& path = MakeCourse({Element("Capped", 0.0f, 24.0f, {capped})});
+    path.AddPathElement(engine::Template::Parse(turning, "Templates/Test/Turning.json"), ComingFrom::BOTTOM, 0.25f,
+                        0.25f, 0.0f, 0.0f);
+    path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0.0f, 0.0f);
+
+    ASSERT_EQ(path.PathElements.size(), 3u);
+    ASSERT_TRUE(PathScript::DoTheyTuch(*path.PathElements[0].Get(), *path.PathElements[1].Get()));
+    SectionStraight* before = Straight(path.PathElements[0].Get()->GetFirstSection());
+    SectionStraight* after = Straight(path.PathElements[2].Get()->GetFirstSection());
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(before->EndExtremity);
+    EXPECT_TRUE(after->StartExtremity);
+}
+
 TEST_F(PathElementTest, TracksJoinWhenTheGapBetweenThemIsAtMostHalfAUnit) {
     struct Case {
         const char* Name;
