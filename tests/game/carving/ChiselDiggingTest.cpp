@@ -173,7 +173,9 @@ TEST_F(ChiselDiggingTest, BonusLevelsCutTheFloatingShavingAndThrowItWithoutImmer
         ASSERT_EQ(floater != nullptr, c.Floats) << c.Name;
         Chisel->RequestMoveUp();
         ASSERT_EQ(shaving->GetTransform().Parent(), nullptr) << c.Name;  // thrown
-        if (floater) EXPECT_FLOAT_EQ(floater->ImmersionControl, c.ImmersionAfterThrow) << c.Name;
+        if (floater) {
+            EXPECT_FLOAT_EQ(floater->ImmersionControl, c.ImmersionAfterThrow) << c.Name;
+        }
         World.Destroy(&Chisel->GetObject());
         Step();
     }
