@@ -4,6 +4,8 @@
 //     bench_game [FRAMES]              (default 3600: a minute of play at 60 frames a second)
 //     bench_game [FRAMES] --obstacles  every level made of the shipped obstacle elements and rows of boxes
 //     bench_game [FRAMES] --turning-log  every level drawn from the turning log and a plain trunk
+//     bench_game [FRAMES] --fevers [--glove]  from level 6, a fever charged by every 6-unit shaving (1.5 s of
+//                                      charge); with --glove as the cohort "BoxingGlove", the glove's run
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
@@ -13,6 +15,9 @@
 // aside) and a row of three loot boxes, the autoplay driver throws shavings at what the chisel cannot break and
 // steers round blockers, and a lost level is played again; the breaks, box openings, wins and losses are
 // counted too.
+//
+// With --fevers the autoplay driver plays as with --obstacles; the fevers (or the glove's runs) are counted, with the frames spent charging or in the mode and
+// how many of those allocate.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -31,6 +36,7 @@
 #include "engine/ui/UiRenderAdapter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/carving/CarvingComponents.h"
+#include "game/carving/ChiselScript.h"
 #include "game/carving/GameplayManager.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Flow/LevelManagerScript.h"
@@ -43,6 +49,7 @@
 #include "game/course/FrameBench.h"
 #include "game/course/PhysicsLayers.h"
 #include "game/progression/ProgressionComponents.h"
+#include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/OstrelVeyraRoot.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
@@ -151,18 +158,21 @@ bool UseTurningLogCourse() {
 int main(int argc, char** argv) {
     using namespace engine;
     uint64_t frames = 3600;
-    bool obstacles = false;
-    bool turningLog = false;
+    bool obstacles = false, turningLog = false, fevers = false, glove = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--obstacles") == 0)
             obstacles = true;
         else if (std::strcmp(argv[i], "--turning-log") == 0)
             turningLog = true;
+        else if (std::strcmp(argv[i], "--fevers") == 0)
+            fevers = true;
+        else if (std::strcmp(argv[i], "--glove") == 0)
+            fevers = glove = true;
         else
             frames = std::strtoull(argv[i], nullptr, 10);
     }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove]]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -172,9 +182,16 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     std::optional<DataFolder> folder = DataFolder::Open(data);
     if (!folder) return 1;
+    if (fevers) folder->Write("settings.json", R"({"Level": 6})");
     Settings::Open(*folder);
     DataFolder::SetCurrent(folder);
     folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
+    if (fevers) {
+        // The remote records start-up would have read: a short shaving charges a short fever.
+        ABTestLoader::General().FeverTriggerLength = 6.0f;
+        ABTestLoader::General().FeverTriggerDelay = 1.5f;
+    }
+    if (glove) OstrelVeyra::SetCohortOverride("BoxingGlove");
     if (!Resources::Open(Resources::DefaultRoot())) return 1;
     RegisterRenderComponents();
     RegisterUiComponents();
@@ -202,7 +219,7 @@ int main(int argc, char** argv) {
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
-            if (state != GameState::WIN && !(obstacles && state == GameState::LOSE)) return;
+            if (state != GameState::WIN && !((obstacles || fevers) && state == GameState::LOSE)) return;
             ++(state == GameState::WIN ? wins : losses);
             if (GameScript* game = GameScript::Instance()) game->MainMenu();
         });
@@ -219,17 +236,38 @@ int main(int argc, char** argv) {
         int breaks = 0, opened = 0;
         const Connection broke = Breaker::OnBreak.Connect([&](Breaker&, Component&) { ++breaks; });
         const Connection boxes = LootBoxScript::OnLootBoxOpened.Connect([&](LootBoxType, LootBoxPatternType, int) { ++opened; });
+        // Fevers begun, and the frames charging one or in its mode, with those of them that allocated.
+        int feverRuns = 0;
+        uint64_t feverFrames = 0, feverFramesAllocating = 0, lastCount = diagnostics::AllocationCount();
+        bool wasInFever = false, wasFeverFrame = false;
+        if (fevers)
+            world.AddHook(FramePhase::EndOfFrame, [&] {
+                const uint64_t count = diagnostics::AllocationCount();
+                if (wasFeverFrame) {
+                    ++feverFrames;
+                    if (count != lastCount) ++feverFramesAllocating;
+                }
+                const GameplayManager* gameplay = GameplayManager::Instance();
+                const ChiselScript* chisel = ChiselScript::CurrentChisel();
+                const GameplayType mode = gameplay ? gameplay->CurrentGameplay() : GameplayType::DEFAULT;
+                const bool inFever = mode == GameplayType::FEVER || mode == GameplayType::BOXING_GLOVE;
+                if (inFever && !wasInFever) ++feverRuns;
+                wasInFever = inFever;
+                wasFeverFrame = inFever || (chisel && chisel->FeverEffect);
+                lastCount = diagnostics::AllocationCount();
+            });
         if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse()) ||
             (turningLog && !UseTurningLogCourse())) {
             status = 1;
         } else {
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
-            if (obstacles)
+            if (obstacles || fevers)
                 AutoplayDriver::Install(world, pointer);
             else
                 Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
-            breaks = opened = wins = losses = logFrames = logsCut = 0;
+            breaks = opened = wins = losses = logFrames = logsCut = feverRuns = 0;
+            feverFrames = feverFramesAllocating = 0;
             const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
@@ -237,6 +275,10 @@ int main(int argc, char** argv) {
             if (obstacles)
                 std::printf("obstacles broken: %d, boxes opened: %d, levels won: %d, lost: %d\n", breaks, opened, wins,
                             losses);
+            if (fevers)
+                std::printf("%s: %d, frames charging or in it: %llu, of which allocating: %llu; obstacles broken: %d\n",
+                            glove ? "glove runs" : "fevers", feverRuns, static_cast<unsigned long long>(feverFrames),
+                            static_cast<unsigned long long>(feverFramesAllocating), breaks);
         }
         world.Shutdown();
     }

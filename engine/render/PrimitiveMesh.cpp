@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -167,22 +168,62 @@ std::shared_ptr<Mesh> PrimitiveMesh::BuildSphere(const Vector3& size, int segmen
     return data.Make("Sphere");
 }
 
+std::shared_ptr<Mesh> PrimitiveMesh::BuildTorus(const Vector3& size, int segments, float arc) {
+    segments = CheckedSegments(segments);
+    const int tube = std::max(3, segments / 3);
+    const float thickness = 0.5f * size.y;
+    const Vector2 major(std::max(0.0f, 0.5f * size.x - thickness), std::max(0.0f, 0.5f * size.z - thickness));
+    const bool open = arc < 360.0f;
+    const float sweep = glm::radians(std::clamp(arc, 1.0f, 360.0f));
+    MeshData data;
+    for (int i = 0; i <= segments; ++i) {
+        const float along = static_cast<float>(i) / segments;
+        const float a = sweep * along;
+        // An open arc tapers to (almost) nothing at its ends, so it needs no caps.
+        const float r = open ? thickness * std::max(0.02f, std::sin(glm::pi<float>() * along)) : thickness;
+        for (int j = 0; j <= tube; ++j) {
+            const float b = glm::two_pi<float>() * static_cast<float>(j) / tube;
+            const Vector3 position(std::cos(a) * (major.x + r * std::cos(b)), r * std::sin(b),
+                                   std::sin(a) * (major.y + r * std::cos(b)));
+            const Vector3 unit(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+            data.Add(position, ScaledNormal(unit, Vector3(major.x + thickness, thickness, major.y + thickness)),
+                     {along, static_cast<float>(j) / tube});
+        }
+    }
+    // Up the tube from its outer equator is up the cylinder's side: the same winding as its quads.
+    const auto row = static_cast<uint32_t>(tube + 1);
+    for (int i = 0; i < segments; ++i)
+        for (int j = 0; j < tube; ++j) {
+            const uint32_t k = static_cast<uint32_t>(i) * row + static_cast<uint32_t>(j);
+            data.Quad(k, k + 1, k + row + 1, k + row);
+        }
+    return data.Make("Torus");
+}
+
 std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3& size, int segments,
-                                            const Vector3& center, bool topSubMesh, bool bottomSubMesh) {
+                                            const Vector3& center, bool topSubMesh, bool bottomSubMesh, float arc) {
     if (shape == PrimitiveShape::Box) segments = 0;  // the box has none; every box of a size is the same
-    if (shape == PrimitiveShape::Sphere && (topSubMesh || bottomSubMesh)) {
-        Log::Error("PrimitiveMesh: a sphere has no flat face to give a material of its own; drawing it whole");
+    if (shape != PrimitiveShape::Torus) {
+        arc = 360.0f;
+    } else if (!(arc > 0.0f && arc <= 360.0f)) {
+        Log::Error("PrimitiveMesh: Arc {} is outside (0, 360]; drawing {}", arc, arc > 360.0f ? "a whole ring" : "1 degree");
+        arc = arc > 360.0f ? 360.0f : 1.0f;
+    }
+    if ((shape == PrimitiveShape::Sphere || shape == PrimitiveShape::Torus) && (topSubMesh || bottomSubMesh)) {
+        Log::Error("PrimitiveMesh: a {} has no flat face to give a material of its own; drawing it whole",
+                   shape == PrimitiveShape::Sphere ? "sphere" : "ring");
         topSubMesh = bottomSubMesh = false;
     }
-    using Key = std::tuple<int, float, float, float, int, float, float, float, bool, bool>;
+    using Key = std::tuple<int, float, float, float, int, float, float, float, bool, bool, float>;
     static std::map<Key, std::weak_ptr<Mesh>> s_Meshes;
     std::weak_ptr<Mesh>& slot = s_Meshes[Key{static_cast<int>(shape), size.x, size.y, size.z, segments, center.x,
-                                             center.y, center.z, topSubMesh, bottomSubMesh}];
+                                             center.y, center.z, topSubMesh, bottomSubMesh, arc}];
     if (auto mesh = slot.lock()) return mesh;
     std::shared_ptr<Mesh> mesh;
     switch (shape) {
         case PrimitiveShape::Cylinder: mesh = BuildCylinder(size, segments, topSubMesh, bottomSubMesh); break;
         case PrimitiveShape::Sphere: mesh = BuildSphere(size, segments); break;
+        case PrimitiveShape::Torus: mesh = BuildTorus(size, segments, arc); break;
         case PrimitiveShape::Box: mesh = BuildBox(size, topSubMesh, bottomSubMesh); break;
         default:
             Log::Error("PrimitiveMesh: unknown Shape {}; drawing a box", static_cast<int>(shape));
@@ -201,7 +242,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveShape shape, const Vector3&
 
 void PrimitiveMesh::Awake() {
     GetObject().GetOrAddComponent<MeshFilter>().SharedMesh =
-        Shared(Shape, Size, Segments, Center, TopSubMesh, BottomSubMesh);
+        Shared(Shape, Size, Segments, Center, TopSubMesh, BottomSubMesh, Arc);
 }
 
 }  // namespace engine

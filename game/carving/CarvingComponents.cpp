@@ -62,6 +62,8 @@ void RegisterCarvingComponents() {
     ComponentRegistry::Register<FeverEffectScript>("FeverEffectScript");
     ComponentRegistry::Register<SpeedParticles>("SpeedParticles");
     ComponentRegistry::Register<SpeedWaveScript>("SpeedWaveScript");
+    // The glove names its course by a premade level record.
+    RegisterLevelRecordTypes();
     ComponentRegistry::Register<BoxingGlove>("BoxingGlove");
     ComponentRegistry::Register<FeverScript>("FeverScript");
 }

@@ -18,6 +18,7 @@
 #include "game/course/FinishLineScript.h"
 #include "game/course/PathElementPool.h"
 #include "game/course/PathElementScript.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,21 +82,31 @@ void PathScript::Init(std::shared_ptr<Level> NewLevel) {
 
 void PathScript::WarmPool() {
     if (!level) return;
+    WarmElements(level->PathElementsToCreateFirst, level->PathElementsToCreate);
+    const LevelManagerScript* levels = LevelManagerScript::Instance();
+    if (std::shared_ptr<engine::Template> finishLine = level->GetFinishLine())
+        PathElementPool::Of(GetWorld()).Warm(finishLine, levels ? levels->FinishSectionRef : nullptr, 0.0f, 1,
+                                             GetTransform());
+    // Under its cohort the fever is the glove's run, which streams from the glove's own course.
+    const BoxingGlove* glove = BoxingGlove::Instance();
+    if (glove && glove->BoxingGlovePremadeLevel && OstrelVeyra::GetPlayerCohort() == "BoxingGlove") {
+        const PremadeLevel& run = *glove->BoxingGlovePremadeLevel;
+        static const std::vector<PathElementRef> c_None;
+        WarmElements(run.ForceOrderElements, run.m_LevelElement ? run.m_LevelElement->PathElements : c_None);
+    }
+}
+
+void PathScript::WarmElements(const std::vector<PathElementRef>& ordered, const std::vector<PathElementRef>& drawn) {
     PathElementPool& pool = PathElementPool::Of(GetWorld());
     engine::Transform& course = GetTransform();
     const std::shared_ptr<engine::Template> section = DefaultSectionTemplate();
     // The ordered elements come once each; the drawn ones may fill the whole horizon.
-    const std::vector<PathElementRef>& ordered = level->PathElementsToCreateFirst;
     for (auto it = ordered.begin(); it != ordered.end(); ++it) {
         if (std::find(ordered.begin(), it, *it) != it) continue;  // warmed with its first occurrence
         const int count = static_cast<int>(std::count(it, ordered.end(), *it));
         pool.Warm(*it, section, 0.0f, count, course);
     }
-    for (const PathElementRef& drawn : level->PathElementsToCreate)
-        pool.Warm(drawn, section, PathLenght, c_WarmedBeyondHorizon, course);
-    const LevelManagerScript* levels = LevelManagerScript::Instance();
-    if (std::shared_ptr<engine::Template> finishLine = level->GetFinishLine())
-        pool.Warm(finishLine, levels ? levels->FinishSectionRef : nullptr, 0.0f, 1, course);
+    for (const PathElementRef& element : drawn) pool.Warm(element, section, PathLenght, c_WarmedBeyondHorizon, course);
 }
 
 engine::Transform* PathScript::Camera() const {

@@ -106,8 +106,10 @@ private:
     std::shared_ptr<engine::Template> NextTemplate();
     std::shared_ptr<engine::Template> DefaultSectionTemplate() const;
     // Fills the element pool with what this level streams: its ordered elements, enough of each drawn one for
-    // the horizon and a few more, and its finish line.
+    // the horizon and a few more, and its finish line; under the glove's cohort the glove's course as well.
     void WarmPool();
+    void WarmElements(const std::vector<std::shared_ptr<engine::Template>>& ordered,
+                      const std::vector<std::shared_ptr<engine::Template>>& drawn);
     PathElementScript* Insert(int ID, const std::shared_ptr<engine::Template>& PathElementRef,
                               const std::shared_ptr<engine::Template>& SectionRef, ComingFrom from,
                               float NewElementSmoothTime, float OffsetSmoothTime, float OffsetDelay,

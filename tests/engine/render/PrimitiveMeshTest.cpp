@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <memory>
 
 namespace {
@@ -80,6 +79,44 @@ TEST(PrimitiveMeshTest, ATopSubMeshHoldsExactlyTheUpwardFaces) {
     }
     // A sphere has no top face: it stays whole.
     EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveShape::Sphere, Vector3(1.0f), 8, Vector3(0.0f), true)->SubMeshCount(), 1);
+}
+
+// A ring is not convex: each triangle faces away from the tube's own centre line, and an open arc leaves its gap
+// empty and thins to points at its ends.
+TEST(PrimitiveMeshTest, ARingWindsOutwardsFromItsTubeAndAnArcLeavesItsGap) {
+    const Vector3 size(3.0f, 0.2f, 2.0f);
+    for (float arc : {360.0f, 270.0f}) {
+        SCOPED_TRACE(arc);
+        const auto ring = PrimitiveMesh::Shared(PrimitiveShape::Torus, size, 24, Vector3(0.0f), false, false, arc);
+        ASSERT_NE(ring, nullptr);
+        const auto& v = ring->Vertices();
+        const auto& n = ring->Normals();
+        const auto& triangles = ring->Triangles(0);
+        ASSERT_FALSE(triangles.empty());
+        for (size_t i = 0; i < triangles.size(); i += 3) {
+            const Vector3 a = v[triangles[i]], b = v[triangles[i + 1]], c = v[triangles[i + 2]];
+            const Vector3 face = glm::cross(b - a, c - a);
+            const Vector3 mid = (a + b + c) / 3.0f;
+            const float angle = std::atan2(mid.z, mid.x);
+            const Vector3 axis(std::cos(angle) * 1.4f, 0.0f, std::sin(angle) * 0.9f);
+            // The open arc's tips are thinner than a hair: their faces are too small to tell.
+            const bool tip = arc < 360.0f && (ring->UVs()[triangles[i]].x == 0.0f || ring->UVs()[triangles[i]].x == 1.0f);
+            if (tip) continue;
+            EXPECT_GT(glm::dot(face, mid - axis), 0.0f) << "triangle " << i / 3;
+            EXPECT_GT(glm::dot(face, n[triangles[i]]), 0.0f) << "triangle " << i / 3;
+        }
+        if (arc == 360.0f) {
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(ring->GetBounds().Min()[axis], -0.5f * size[axis], 1e-4f);
+                EXPECT_NEAR(ring->GetBounds().Max()[axis], 0.5f * size[axis], 1e-4f);
+            }
+        } else {
+            for (const Vector3& p : v) EXPECT_FALSE(p.x > 0.05f && p.z < -0.05f) << p.x << ", " << p.z;
+            EXPECT_LT(glm::length(v.front() - Vector3(1.4f, 0.0f, 0.0f)), 0.01f);  // the tip is a point
+        }
+    }
+    // A ring's shape is not a sphere's: a bad arc is clamped, not refused.
+    EXPECT_NE(PrimitiveMesh::Shared(PrimitiveShape::Torus, size, 24, Vector3(0.0f), false, false, -5.0f), nullptr);
 }
 
 class PrimitiveMeshObjectTest : public testing_support::WorldTest {
