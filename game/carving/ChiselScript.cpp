@@ -907,6 +907,8 @@ void ChiselScript::OnFrontCollision(engine::Collider& other) {
             }
             // The obstacle's end is read before anything breaks: it is where a revive resumes.
             const float endPos = object->EndPos();
+            engine::Log::Info("The chisel breaks on '{}' at {:.1f}", object->GetObject().Name(),
+                              object->GetTransform().Position().z);
             BreakChisel(0.0f, 0.0f);
             ChiselLivesManager* lives = ChiselLivesManager::Instance();
             if (!lives || lives->LivesCount() == 0) {

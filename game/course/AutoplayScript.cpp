@@ -80,9 +80,10 @@ std::shared_ptr<AutoplayDriver> AutoplayDriver::Install(engine::World& world, en
 }
 
 bool AutoplayDriver::RhythmDown() const {
-    if (m_Frame < m_Rhythm.FirstPressFrame) return false;
+    const uint64_t origin = std::max<uint64_t>(m_Rhythm.FirstPressFrame, m_RhythmStart);
+    if (m_Frame < origin) return false;
     const uint64_t cycle = m_Rhythm.HoldFrames + m_Rhythm.LiftFrames;
-    return (m_Frame - m_Rhythm.FirstPressFrame) % cycle < m_Rhythm.HoldFrames;
+    return (m_Frame - origin) % cycle < m_Rhythm.HoldFrames;
 }
 
 void AutoplayDriver::Frame(engine::IInputSink& sink) {
@@ -94,6 +95,17 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
     PathScript* path = levels ? levels->CurrentPath.Get() : nullptr;
     const GameState state = GameStateManager::Current();
     if (state != GameState::FINISH) m_FinishThrown = false;
+    // The press that started the run was the menu's: the wood never felt it. Lift, and press the wood afresh
+    // on the next frame, the rhythm starting over from there.
+    if (m_PressOnMenu && state != GameState::IDLE) {
+        m_PressOnMenu = false;
+        if (m_Down) {
+            sink.OnPointer(engine::PointerAction::Up, m_Position.x, m_Position.y, 0);
+            m_Down = false;
+            m_RhythmStart = m_Frame + 1;
+            return;
+        }
+    }
     if (chisel && path && !chisel->StopMoving && state == GameState::PLAY) {
         if (m_Frame < m_LiftedUntil)
             down = false;
@@ -120,7 +132,10 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
         // On the menu the press goes to its start button, as a player's would.
         if (GameStateManager::Current() == GameState::IDLE)
             if (const engine::UiSystem* ui = engine::UiSystem::Current())
-                if (std::optional<engine::Vector2> start = ui->ClickPoint("ViewStartGameButton")) m_Position = *start;
+                if (std::optional<engine::Vector2> start = ui->ClickPoint("ViewStartGameButton")) {
+                    m_Position = *start;
+                    m_PressOnMenu = true;
+                }
         sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
         m_Down = true;
         return;

@@ -112,6 +112,8 @@ private:
     uint64_t m_LiftedUntil = 0;
     bool m_Steering = false;
     bool m_FinishThrown = false;
+    bool m_PressOnMenu = false;
+    uint64_t m_RhythmStart = 0;
     float m_SteerGoal = 0.0f;
     engine::Handle<PathObjectScript> m_SteeringRound;
     int m_Throws = 0;
