@@ -186,7 +186,8 @@ const ZoningData* BackgroundLoop::DefineZoningLevel() {
             properties["Zoning | id reached first time"] = zone.m_ZoneName;
         }
     }
-    OstrelVeyra::TrackCustomEvent("Zoning", properties);
+    static const std::vector<AnalyticsProvider> providers{AnalyticsProvider::OstrelAnalytics};
+    OstrelVeyra::TrackCustomEvent("Zoning", properties, OstrelVeyra::c_CustomEventType, providers);
     return &zone;
 }
 
