@@ -33,6 +33,9 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
+    ComponentRegistry::Register<LoopTile>("LoopTile");
+    ComponentRegistry::Register<Props>("Props");
+    ComponentRegistry::Register<PropsSpawnArea>("PropsSpawnArea");
     ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
     ComponentRegistry::Register<IronObstacle>("IronObstacle");
     ComponentRegistry::Register<TreeObstacleScript>("TreeObstacleScript");

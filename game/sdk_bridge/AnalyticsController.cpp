@@ -23,7 +23,7 @@ void AnalyticsController::OnGameFinished(bool win, float score) {
     const RunData& run = TrackerManager::Current();
     const GameScript* game = GameScript::Instance();
     const SkinHelper* skins = game ? game->GetSkinHelper() : nullptr;
-    const BackgroundLoop* background = BackgroundLoop::Instance();
+    BackgroundLoop* background = BackgroundLoop::Instance();
     const ZoningData* zone = background ? background->CurrentZone() : nullptr;
     const EventProperties properties{{"coins_collected_in_game", run.NbCoinsCollected},
                                      {"fever_used", run.FeverUsed},

@@ -59,13 +59,6 @@ int RaiseMark(float total, float& mark, float step) {
     return static_cast<int>(std::min<double>(count, std::numeric_limits<int>::max()));
 }
 
-// The zone index of a level number: floor(level / levels per zone) modulo the number of zones; -1 without zones.
-int ZoneIndex(const BackgroundLoop& background, int level) {
-    const int zones = static_cast<int>(background.ZoningDatas().size());
-    if (zones == 0) return -1;
-    return (level / BackgroundLoop::ZoningMaxProgress()) % zones;
-}
-
 void SendLevelEvent(const EventProperties& properties) { OstrelVeyra::TrackCustomEvent("level", properties); }
 
 }  // namespace
@@ -318,13 +311,11 @@ void GameScript::GameWon() {
     if (levels) levels->SetCurrentLevelIndex(level + 1);
     const BackgroundLoop* background = BackgroundLoop::Instance();
     if (!background) return;
-    const int zoneBefore = ZoneIndex(*background, level);
-    const int zoneAfter = ZoneIndex(*background, level + 1);
-    if (zoneBefore == zoneAfter) return;
-    if (auto* analytics = AnalyticsController::Instance()) {
-        const ZoningData* zone = background->CurrentZone();
-        analytics->MapUnlocked(zone ? zone->m_ZoneName : std::string(), 0.0, "ProgressionUnlock");
-    }
+    // The background's own rule: the zone changes after levels 5, 10... and never by level under the ladder.
+    const ZoningData* zoneAfter = background->ZoneOfLevel(level + 1);
+    if (!zoneAfter || zoneAfter == background->ZoneOfLevel(level)) return;
+    if (auto* analytics = AnalyticsController::Instance())
+        analytics->MapUnlocked(zoneAfter->m_ZoneName, 0.0, "ProgressionUnlock");
 }
 
 void GameScript::RealGameOver() {

@@ -150,7 +150,7 @@ std::shared_ptr<Level> LevelManagerScript::GetLevel(int LevelCount) {
 }
 
 PathElementRef LevelManagerScript::GetFinishLine() const {
-    const BackgroundLoop* background = BackgroundLoop::Instance();
+    BackgroundLoop* background = BackgroundLoop::Instance();
     const ZoningData* zone = background ? background->CurrentZone() : nullptr;
     return zone && zone->m_ZoneName == "Cave Ride" ? FinishLine : CurveFinishLine;
 }
@@ -214,7 +214,10 @@ void LevelManagerScript::ResetPath() {
 }
 
 void LevelManagerScript::ResetTrunkSection() {
-    // The zones' own trunk templates replace TrunkSectionRef once background zones carry them.
+    BackgroundLoop* background = BackgroundLoop::Instance();
+    const ZoningData* zone = background ? background->DefineZoningLevel() : nullptr;
+    if (!zone) return;
+    if (std::shared_ptr<engine::Template> trunk = background->TrunkOf(*zone)) TrunkSectionRef = std::move(trunk);
 }
 
 void LevelManagerScript::ResetChisel() {

@@ -370,11 +370,14 @@ TEST_F(GameScriptTest, CrossingAZoneBoundarySendsOneMapUnlocked) {
     GameScript& game = MakeGame();
     Step();
     game.StartGame();
-    Objective::NotifyWin.Raise();  // 4 -> 5: zone 0 -> 1
+    Objective::NotifyWin.Raise();  // 4 -> 5: both in zone 0, as the background shows them
     game.MainMenu();
-    Objective::NotifyWin.Raise();  // 5 -> 6: zone 1 -> 1
+    Objective::NotifyWin.Raise();  // 5 -> 6: zone 0 -> 1
+    game.MainMenu();
+    Objective::NotifyWin.Raise();  // 6 -> 7: zone 1 -> 1
     const auto unlocked = Sdk->EventsNamed("map_unlocked");
     ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(unlocked[0].Properties["name"], "Cave Ride");
     EXPECT_EQ(unlocked[0].Properties["location"], "ProgressionUnlock");
     EXPECT_TRUE(unlocked[0].Properties["cost"].is_number_float());
     EXPECT_TRUE(unlocked[0].Properties["game_count"].is_number_integer());

@@ -108,9 +108,9 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
         EXPECT_TRUE(event["properties"].is_object());
         EXPECT_TRUE(event["time"].is_number_integer());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"main_view", "game_started", "skin_used", "level", "game_finished",
-                                               "level", "main_view", "game_started", "game_finished", "level",
-                                               "main_view", "game_started"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"main_view", "Zoning", "game_started", "skin_used", "level",
+                                               "game_finished", "level", "main_view", "game_started", "game_finished",
+                                               "level", "main_view", "game_started"}));
     // "level" goes out untyped to no particular provider, the controller's events as custom ones to the
     // publisher's analytics; game starts and finishes carry neither.
     for (const auto& event : events) {
