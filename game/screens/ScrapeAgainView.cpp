@@ -59,7 +59,9 @@ void ScrapeAgainView::Show(View* _PreviousView) {
 }
 
 void ScrapeAgainView::DefineShowAnim() {
+    // Real time, as the countdown: at a tenth of the speed the offer would still be sliding in when it ends.
     m_Anim = engine::Sequence::Create();
+    m_Anim.SetUnscaled();
     if (TimeManager* time = TimeManager::Instance()) time->StartSlowMotion(c_SlowMotionFactor, c_SlowMotionTime);
     if (PostProcessManager* post = PostProcessManager::Instance()) post->StartEffect();
     ScreenSlides::InFrom(m_Anim, m_ViewScrapeAgainButton.Get(), Edge::LEFT, 1.0f);
@@ -67,6 +69,7 @@ void ScrapeAgainView::DefineShowAnim() {
 
 void ScrapeAgainView::DefineHideAnim() {
     m_Anim = engine::Sequence::Create();
+    m_Anim.SetUnscaled();
     if (TimeManager* time = TimeManager::Instance()) time->StopSlowMotion(c_SlowMotionTime);
     if (PostProcessManager* post = PostProcessManager::Instance()) post->StopEffect();
     ScreenSlides::OutTo(m_Anim, m_ViewScrapeAgainButton.Get(), Edge::LEFT, 1.0f);
