@@ -18,6 +18,7 @@
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
 #include "game/screens/DefeatView.h"
+#include "game/screens/VictoryView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,10 +116,14 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
         down = FinishFrame(*chisel);
     } else {
         m_Steering = false;
-        if (GameStateManager::Current() == GameState::LOSE) {
-            // The defeat screen is left by a tap on its restart or decline once they are in.
+        const GameState now = GameStateManager::Current();
+        if (now == GameState::LOSE || now == GameState::WIN) {
+            // The defeat screen is left by a tap on its restart or decline once they are in, the victory screen
+            // by its Next or no-thanks.
             down = false;
-            if (const std::optional<engine::Vector2> choice = DefeatView::AutoplayChoicePoint(); choice && !m_Down) {
+            const std::optional<engine::Vector2> choice =
+                now == GameState::LOSE ? DefeatView::AutoplayChoicePoint() : VictoryView::AutoplayExitPoint();
+            if (choice && !m_Down) {
                 m_Position = *choice;
                 sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
                 m_Down = true;

@@ -72,6 +72,15 @@ void ViewButtonWidget::Awake() {
         engine::Log::Error("'{}' has no button on or below it: it cannot be pressed", GetObject().Name());
 }
 
+std::optional<engine::Vector2> ViewButtonWidget::ClickPoint() const {
+    const engine::UiButton* button = m_Button.Get();
+    const engine::UiRect* rect = button ? button->GetComponent<engine::UiRect>() : nullptr;
+    if (!rect || !button->IsInteractable()) return std::nullopt;
+    engine::Vector2 corners[4];
+    rect->ScreenCorners(corners);
+    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
 void ViewButtonWidget::OnDestroy() {
     if (engine::UiButton* button = m_Button.Get()) button->OnClick.Remove<&ViewButtonWidget::Clicked>(this);
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/screens/ViewComponent.h"
 
+#include <optional>
+
 namespace OstrelPackages::Tool {
 class DelayAction;
 }
@@ -32,6 +34,8 @@ void ReviveRefused();
 class ViewButtonWidget : public ViewComponent {
 public:
     engine::UiButton* Button() const { return m_Button.Get(); }
+    // The centre of the button on screen while it takes presses; none otherwise.
+    std::optional<engine::Vector2> ClickPoint() const;
 
 protected:
     void Awake() override;

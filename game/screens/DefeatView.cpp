@@ -20,13 +20,6 @@ using Ostrel::Helper::TweenHelper;
 
 namespace {
 
-template <class T>
-engine::Handle<T> Find(const View& view) {
-    T* widget = nullptr;
-    view.TryGetViewComponent(widget);
-    return engine::Handle<T>(widget);
-}
-
 // From `_From` to the widget's designed place.
 void SlideIn(engine::Sequence& _Anim, ViewComponent* _Widget, const Anchors& _From, float _Duration, float _Delay) {
     if (!_Widget || !_Widget->Rect()) return;
@@ -63,19 +56,19 @@ void HandOverTo(engine::Sequence& _Anim, const View* _Next, T* _Widget, Edge _Ed
 
 void DefeatView::Awake() {
     View::Awake();
-    m_BestScore = Find<ViewBestScore>(*this);
-    m_Score = Find<ViewScore>(*this);
-    m_ViewBackground = Find<ViewBackground>(*this);
-    m_ViewTitle = Find<ViewTitle>(*this);
-    m_ViewReviveButton = Find<ViewReviveButton>(*this);
-    m_ViewNoThanksButton = Find<ViewNoThanksButton>(*this);
-    m_ViewProgressGraph = Find<ViewProgressGraph>(*this);
-    m_ViewRestartButton = Find<ViewRestartButton>(*this);
-    m_ViewSettings = Find<ViewSettings>(*this);
-    m_ViewMegaReviveButton = Find<ViewMegaRevive>(*this);
-    m_ViewShopButton = Find<ViewShopButton>(*this);
-    m_MissionView = Find<OstrelPackages::Tool::MissionView>(*this);
-    m_ViewReviveButtonTimer = Find<ViewReviveButtonTimer>(*this);
+    m_BestScore = FindViewComponent<ViewBestScore>();
+    m_Score = FindViewComponent<ViewScore>();
+    m_ViewBackground = FindViewComponent<ViewBackground>();
+    m_ViewTitle = FindViewComponent<ViewTitle>();
+    m_ViewReviveButton = FindViewComponent<ViewReviveButton>();
+    m_ViewNoThanksButton = FindViewComponent<ViewNoThanksButton>();
+    m_ViewProgressGraph = FindViewComponent<ViewProgressGraph>();
+    m_ViewRestartButton = FindViewComponent<ViewRestartButton>();
+    m_ViewSettings = FindViewComponent<ViewSettings>();
+    m_ViewMegaReviveButton = FindViewComponent<ViewMegaRevive>();
+    m_ViewShopButton = FindViewComponent<ViewShopButton>();
+    m_MissionView = FindViewComponent<OstrelPackages::Tool::MissionView>();
+    m_ViewReviveButtonTimer = FindViewComponent<ViewReviveButtonTimer>();
 }
 
 void DefeatView::Show(View* _PreviousView) {
@@ -110,12 +103,7 @@ std::optional<engine::Vector2> DefeatView::AutoplayChoicePoint() {
     const ViewButtonWidget* choice = screen->m_Offer == Offer::Restart
                                          ? static_cast<const ViewButtonWidget*>(screen->m_ViewRestartButton.Get())
                                          : screen->m_ViewNoThanksButton.Get();
-    const engine::UiButton* button = choice ? choice->Button() : nullptr;
-    const engine::UiRect* rect = button ? button->GetComponent<engine::UiRect>() : nullptr;
-    if (!rect || !button->IsInteractable()) return std::nullopt;
-    engine::Vector2 corners[4];
-    rect->ScreenCorners(corners);
-    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    return choice ? choice->ClickPoint() : std::nullopt;
 }
 
 bool TakeDefeatChoice(const engine::Component& _Handler, const char* _What) {

@@ -40,14 +40,15 @@ inline void OutToCentre(engine::Sequence& sequence, ViewComponent* widget, float
 // On show: from the previous screen's widget of the same type when that screen is alive and has one, otherwise
 // in from `edge`.
 template <class T>
-void HandOverIn(engine::Sequence& sequence, const View& screen, T* widget, Edge edge, float duration) {
+void HandOverIn(engine::Sequence& sequence, const View& screen, T* widget, Edge edge, float duration,
+                float delay = 0.0f) {
     if (!widget) return;
     T* before = nullptr;
     const View* previous = screen.PreviousView();
     if (previous && previous->TryGetViewComponent(before))
-        In(sequence, widget, before->InitAnchors(), duration);
+        In(sequence, widget, before->InitAnchors(), duration, delay);
     else
-        InFrom(sequence, widget, edge, duration);
+        InFrom(sequence, widget, edge, duration, delay);
 }
 
 // On hide: collapsed to its centre over `collapse` s when the next screen is alive and has a widget of the same

@@ -12,6 +12,7 @@
 #include "game/screens/GameView.h"
 #include "game/screens/MainMenuView.h"
 #include "game/screens/MenuMarkers.h"
+#include "game/screens/PostProcessManager.h"
 #include "game/screens/ScrapeAgainView.h"
 #include "game/screens/SettingsWidgets.h"
 #include "game/screens/ShopHolderView.h"
@@ -20,6 +21,7 @@
 #include "game/screens/ValueWidgets.h"
 #include "game/screens/Variant.h"
 #include "game/screens/VictoryView.h"
+#include "game/screens/VictoryWidgets.h"
 #include "game/screens/ViewProgressBar.h"
 #include "game/screens/ViewProgressGraph.h"
 #include "game/screens/WOF2DView.h"
@@ -49,6 +51,10 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
     ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
     RegisterDefeatComponents();
+    RegisterVictoryComponents();
+    ComponentRegistry::Register<ViewScrapeAgainButton>("ViewScrapeAgainButton");
+    ComponentRegistry::Register<ScrapeAgainButton>("ScrapeAgainButton");
+    ComponentRegistry::Register<PostProcessManager>("PostProcessManager");
     RegisterDefeatMarkers();
 
     // The menu's and the game screen's widgets.

@@ -32,6 +32,12 @@ public:
         return false;
     }
     template <class T>
+    engine::Handle<T> FindViewComponent() const {
+        T* component = nullptr;
+        TryGetViewComponent(component);
+        return engine::Handle<T>(component);
+    }
+    template <class T>
     bool HasViewComponent() const {
         T* component = nullptr;
         return TryGetViewComponent(component);

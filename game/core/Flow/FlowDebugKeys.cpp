@@ -29,9 +29,6 @@ void FlowDebugKeys::Update() {
             }
             break;
 #endif
-        case GameState::WIN:
-            if ((TapToStart && Input::PointerDown()) || Input::KeyDown(Key::N)) game->MainMenu();
-            break;
         default:
             break;
     }

@@ -79,8 +79,7 @@ TEST_F(MainSceneFlowTest, FromTheMenuThroughAWinAndALoss) {
 
     engine::Input::RunScript(InputScript()
                                  .Click(2, "ViewStartGameButton")  // the menu's start area
-                                 .KeyDown(10, Key::N)      // the victory screen's next button
-                                 .KeyUp(11, Key::N));
+                                 .Click(10, "ViewNextButton"));  // the victory screen's way on
     Step(4);
     EXPECT_EQ(GameStateManager::Current(), GameState::PLAY);
 
