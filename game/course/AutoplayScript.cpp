@@ -18,6 +18,7 @@
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
 #include "game/screens/DefeatView.h"
+#include "game/screens/WOF2DView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,10 +104,13 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
         down = FinishFrame(*chisel);
     } else {
         m_Steering = false;
-        if (GameStateManager::Current() == GameState::LOSE) {
-            // The defeat screen is left by a tap on its restart or decline once they are in.
+        const GameState now = GameStateManager::Current();
+        if (now == GameState::LOSE || now == GameState::WOF2D) {
+            // The defeat screen is left by a tap on its restart or decline once they are in; the wheel is refused.
             down = false;
-            if (const std::optional<engine::Vector2> choice = DefeatView::AutoplayChoicePoint(); choice && !m_Down) {
+            const std::optional<engine::Vector2> choice =
+                now == GameState::LOSE ? DefeatView::AutoplayChoicePoint() : WOF2DView::AutoplayRefusePoint();
+            if (choice && !m_Down) {
                 m_Position = *choice;
                 sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
                 m_Down = true;

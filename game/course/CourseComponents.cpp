@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
+#include "game/course/WOFInGameTrigger.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponent.h"
@@ -31,6 +32,7 @@ void RegisterCourseComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<PathElementScript>("PathElementScript");
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
+    ComponentRegistry::Register<WOFInGameTrigger>("WOFInGameTrigger");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
     ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
