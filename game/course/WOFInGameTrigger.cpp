@@ -2,9 +2,16 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/course/PathScript.h"
 #include "game/foundation/Delay/ExtendedAction.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float c_MinimumCheck = 1.0f / 60.0f;
+}
 
 void WOFInGameTrigger::OnTriggerEnter(engine::Collider&) { Hit(); }
 
@@ -22,5 +29,7 @@ void WOFInGameTrigger::Hit() {
             if (GameStateManager::Current() == GameState::PLAY) GameStateManager::Change(GameState::WOF2D);
         },
         c_OpenDelay)
+        // Checked every frame, not at the default whole-second ticks, so it opens on time.
+        .Frequency(std::max(engine::Time::DeltaTime(), c_MinimumCheck))
         .Begin();
 }
