@@ -2,7 +2,6 @@
 // What a test needs to load the scene "Main" as shipped: every module's components registered for content, the
 // shipped content opened, and the scene loader with "Main" as the only scene of the build.
 
-#include "engine/animation/AnimationComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
@@ -21,7 +20,6 @@ inline void PrepareMainScene(engine::World& world) {
     engine::Resources::Open(engine::Resources::DefaultRoot());
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
     RegisterGameCoreComponents();
     RegisterSdkBridgeComponents();
     RegisterProgressionComponents();
