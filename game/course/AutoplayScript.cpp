@@ -19,6 +19,7 @@
 #include "game/course/PathScript.h"
 #include "game/screens/DefeatView.h"
 #include "game/screens/VictoryView.h"
+#include "game/screens/WOF2DView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +118,13 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
     } else {
         m_Steering = false;
         const GameState now = GameStateManager::Current();
-        if (now == GameState::LOSE || now == GameState::WIN) {
+        if (now == GameState::LOSE || now == GameState::WIN || now == GameState::WOF2D) {
             // The defeat screen is left by a tap on its restart or decline once they are in, the victory screen
-            // by its Next or no-thanks.
+            // by its Next or no-thanks; the wheel is refused.
             down = false;
-            const std::optional<engine::Vector2> choice =
-                now == GameState::LOSE ? DefeatView::AutoplayChoicePoint() : VictoryView::AutoplayExitPoint();
+            const std::optional<engine::Vector2> choice = now == GameState::LOSE ? DefeatView::AutoplayChoicePoint()
+                                                          : now == GameState::WIN ? VictoryView::AutoplayExitPoint()
+                                                                                  : WOF2DView::AutoplayRefusePoint();
             if (choice && !m_Down) {
                 m_Position = *choice;
                 sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);

@@ -1,5 +1,6 @@
 #include "game/course/CourseComponents.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/render/Light.h"
@@ -26,11 +27,15 @@
 #include "game/course/Obstacles/Target.h"
 #include "game/course/Obstacles/WallScript.h"
 #include "game/course/PathElementScript.h"
+#include "game/course/WOFInGameTrigger.h"
 
 void RegisterCourseComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<PathElementScript>("PathElementScript");
     ComponentRegistry::Register<FinishLineScript>("FinishLineScript");
+    // The wheel's gate plays its "Die" on an animator.
+    engine::RegisterAnimationComponents();
+    ComponentRegistry::Register<WOFInGameTrigger>("WOFInGameTrigger");
     ComponentRegistry::Register<EndOfTheRoadScript>("EndOfTheRoadScript");
     ComponentRegistry::Register<BackgroundLoop>("BackgroundLoop");
     ComponentRegistry::Register<LoopTile>("LoopTile");

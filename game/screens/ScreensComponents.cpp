@@ -42,6 +42,9 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ScrapeAgainView>("ScrapeAgainView");
     ComponentRegistry::Register<ShopHolderView>("ShopHolderView");
     ComponentRegistry::Register<WOF2DView>("WOF2DView");
+    ComponentRegistry::Register<WOF2DSegment>("WOF2DSegment");
+    ComponentRegistry::Register<WOFPowerUpActivated>("WOFPowerUpActivated");
+    ComponentRegistry::Register<WOFOpenButton>("WOFOpenButton");
     ComponentRegistry::Register<EnergyUsedView>("EnergyUsedView");
 
     ComponentRegistry::Register<ViewProgressBar>("ViewProgressBar");

@@ -208,11 +208,6 @@ void ViewNextButton::OnClick() {
     VictoryPaths::Leave();
 }
 
-void WOFOpenButton::OnClick() {
-    if (!TakeVictoryExit(*this, "the wheel")) return;
-    GameStateManager::Change(GameState::WOF2D);
-}
-
 void ViewGradualUnlocks::FillInUnlocks(int _CurrentMoney, int _PreviousMoney) {
     m_CurrentMoney = _CurrentMoney;
     m_PreviousMoney = _PreviousMoney;
@@ -226,6 +221,5 @@ void RegisterVictoryComponents() {
     ComponentRegistry::Register<ViewZoningProgress>("ViewZoningProgress");
     ComponentRegistry::Register<ViewNextButton>("ViewNextButton");
     ComponentRegistry::Register<ViewNextNoThanks>("ViewNextNoThanks");
-    ComponentRegistry::Register<WOFOpenButton>("WOFOpenButton");
     ComponentRegistry::Register<ViewGradualUnlocks>("ViewGradualUnlocks");
 }

@@ -146,12 +146,6 @@ protected:
 // Behaves exactly as Next; the screen shows it on its own, later, beside an offer.
 class ViewNextNoThanks : public ViewNextButton {};
 
-// Opens the wheel of fortune (the victory screen's exit in the wheel offer).
-class WOFOpenButton : public ViewButtonWidget {
-protected:
-    void OnClick() override;
-};
-
 // The unlock panel of the gradual unlocks; the ladder itself comes with the unlocks, this only keeps what it
 // was last filled with.
 class ViewGradualUnlocks : public ViewComponent {

@@ -260,17 +260,32 @@ void Play(Painter& g) {
 
 void Round(Painter& g) { g.Fill(Circle(g.P, c_Centre, 0.43f), c_White); }
 
+void Shield(Painter& g) {
+    const std::vector<V2> outline{{0.5f, 0.88f}, {0.82f, 0.76f}, {0.78f, 0.40f}, {0.5f, 0.12f}, {0.22f, 0.40f}, {0.18f, 0.76f}};
+    g.Outlined(Polygon(g.P, outline) - 0.01f, Hex(0x3B8BE0), 0.04f);
+    g.Fill(Polygon(g.P, {{0.5f, 0.80f}, {0.74f, 0.71f}, {0.71f, 0.43f}, {0.5f, 0.21f}}), Hex(0x8CC4FF));  // lit half
+}
+
+void Magnet(Painter& g) {
+    const V2 p = g.P;
+    const float body = Unite(Arc(p, {0.5f, 0.46f}, 0.22f, 0.09f, c_Pi, 2 * c_Pi),
+                             Unite(Box(p, {0.28f, 0.64f}, {0.09f, 0.18f}), Box(p, {0.72f, 0.64f}, {0.09f, 0.18f})));
+    g.Outlined(body, Hex(0xE0413B));
+    g.Fill(Unite(Box(p, {0.28f, 0.76f}, {0.09f, 0.06f}), Box(p, {0.72f, 0.76f}, {0.09f, 0.06f})), Hex(0xD9DDE3));  // the poles
+}
+
 struct Entry {
     const char* Name;
     Icon Draw;
 };
 
-const std::array<Entry, 19> c_Icons{{
+const std::array<Entry, 21> c_Icons{{
     {"Coin", Coin},         {"Energy", Energy},   {"Key", Key},        {"Heart", Heart},
     {"Crown", Crown},       {"Chisel", Chisel},   {"Gear", Gear},      {"Close", Close},
     {"SoundOn", SoundOn},   {"SoundOff", SoundOff}, {"VibrationOn", VibrationOn}, {"VibrationOff", VibrationOff},
     {"Privacy", Privacy},   {"Quit", Quit},       {"Shop", Shop},      {"Video", Video},
-    {"Restart", Restart},   {"Play", Play},       {"Round", Round},
+    {"Restart", Restart},   {"Play", Play},       {"Round", Round},    {"Shield", Shield},
+    {"Magnet", Magnet},
 }};
 static_assert(c_Icons.size() <= c_Columns * c_Rows);
 
