@@ -24,6 +24,7 @@
 #include "game/screens/ValueWidgets.h"
 #include "game/screens/VictoryView.h"
 #include "game/screens/VictoryWidgets.h"
+#include "game/screens/WOF2DView.h"
 #include "tests/game/core/GameTestSupport.h"
 #include "tests/game/core/MainSceneSupport.h"
 
