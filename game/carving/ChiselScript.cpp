@@ -1,6 +1,7 @@
 #include "game/carving/ChiselScript.h"
 
 #include "engine/content/Instantiate.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -204,6 +205,19 @@ void ChiselScript::Start() {
         effect->SetActive(false);
         m_FeverEffects.back().Idle = true;
     }
+    // Likewise the trails: one set running and one fading out where the last fever left it.
+    m_SpeedTrails.reserve(c_SpeedTrailsKept);
+    m_TrailRenderers.reserve(8);
+    for (int i = 0; SpeedTrailsRef && i < c_SpeedTrailsKept; ++i) {
+        engine::Object* trails = engine::Instantiate(SpeedTrailsRef, &ChiselTransform());
+        if (!trails) break;
+        if (i == 0) {
+            m_SpeedTrailsPosition = trails->GetTransform().LocalPosition();
+            m_SpeedTrailsRotation = trails->GetTransform().LocalRotation();
+        }
+        trails->SetActive(false);
+        m_SpeedTrails.push_back({trails, -1.0f, true});
+    }
 }
 
 void ChiselScript::OnDestroy() {
@@ -239,6 +253,7 @@ void ChiselScript::RegisterControllers() {
 // ---- The frame loop --------------------------------------------------------------------------------------
 
 void ChiselScript::Update() {
+    RetireFadedSpeedTrails();
     const GameState state = GameStateManager::Current();
     if (state != GameState::PLAY && state != GameState::FINISH) return;
     const float dt = engine::Time::DeltaTime();
@@ -587,16 +602,48 @@ void ChiselScript::StartSpeedTrails() {
         engine::Log::Warning("The chisel has no speed trails template: the fever runs without its trails");
         return;
     }
+    for (SpeedTrailsSlot& slot : m_SpeedTrails) {
+        engine::Object* kept = slot.Trails.Get();
+        if (!slot.Idle || !kept) continue;
+        slot.Idle = false;
+        engine::Transform& transform = kept->GetTransform();
+        transform.SetParent(&ChiselTransform(), false);
+        transform.SetLocalPosition(m_SpeedTrailsPosition);
+        transform.SetLocalRotation(m_SpeedTrailsRotation);
+        // A kept set starts from nothing, as a new one would.
+        m_TrailRenderers.clear();
+        kept->GetComponentsInChildren(m_TrailRenderers, true);
+        for (engine::TrailRenderer* trail : m_TrailRenderers) trail->Clear();
+        kept->SetActive(true);
+        CurrentSpeedTrails = kept;
+        return;
+    }
     CurrentSpeedTrails = engine::Instantiate(SpeedTrailsRef, &ChiselTransform());
 }
 
 void ChiselScript::StopSpeedTrails() {
     engine::Object* trails = CurrentSpeedTrails.Get();
     if (!trails) return;
-    // Left in the world, the trails fade where they are.
-    trails->GetTransform().SetParent(nullptr, true);
-    GetWorld().Destroy(trails, 2.0f);
     CurrentSpeedTrails.Reset();
+    // Left in the world, the trails fade where they are; 2 s later they are gone.
+    trails->GetTransform().SetParent(nullptr, true);
+    for (SpeedTrailsSlot& slot : m_SpeedTrails)
+        if (slot.Trails.Get() == trails) {
+            slot.RetireAt = engine::Time::GameTime() + 2.0f;
+            return;
+        }
+    GetWorld().Destroy(trails, 2.0f);
+}
+
+void ChiselScript::RetireFadedSpeedTrails() {
+    for (SpeedTrailsSlot& slot : m_SpeedTrails) {
+        if (slot.RetireAt < 0.0f || engine::Time::GameTime() < slot.RetireAt) continue;
+        slot.RetireAt = -1.0f;
+        engine::Object* trails = slot.Trails.Get();
+        if (!trails) continue;
+        trails->SetActive(false);
+        slot.Idle = true;
+    }
 }
 
 // ---- Digging ---------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 namespace engine {
 class Collider;
 class Object;
+class TrailRenderer;
 class Template;
 class Transform;
 }  // namespace engine
@@ -305,6 +306,17 @@ private:
     };
     static constexpr int c_FeverEffectsKept = 2;
     std::vector<FeverEffectSlot> m_FeverEffects;
+    struct SpeedTrailsSlot {
+        engine::Handle<engine::Object> Trails;
+        float RetireAt = -1.0f;  // game time at which a set left fading in the world goes back to rest
+        bool Idle = false;
+    };
+    static constexpr int c_SpeedTrailsKept = 2;
+    std::vector<SpeedTrailsSlot> m_SpeedTrails;
+    std::vector<engine::TrailRenderer*> m_TrailRenderers;
+    engine::Vector3 m_SpeedTrailsPosition{0.0f};
+    engine::Quaternion m_SpeedTrailsRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    void RetireFadedSpeedTrails();
     bool m_SectionChangedThisFrame = false;
     bool m_CutParticlesPlaying = false;
 };
