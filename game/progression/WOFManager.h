@@ -27,6 +27,11 @@ public:
             if (kind == WOFRewardTypes::Shield) return true;
         return false;
     }
+    bool HoopMagneticActive() const { return Has(WOFRewardTypes::Magnet); }
+    // Coins of any value.
+    bool DoubleCoinsActivated() const { return Has(WOFRewardTypes::Coins); }
+    bool DoubleScoreActivated() const { return Has(WOFRewardTypes::ScoreMultiplier, 2); }
+    bool QuadrupleScoreActivated() const { return Has(WOFRewardTypes::ScoreMultiplier, 4); }
     void UseShield() {
         for (auto it = _activePowerUps.begin(); it != _activePowerUps.end(); ++it)
             if (it->first == WOFRewardTypes::Shield) {
@@ -41,6 +46,11 @@ public:
     }
 
 private:
+    bool Has(WOFRewardTypes type, int wanted = 0) const {
+        for (const auto& [kind, value] : _activePowerUps)
+            if (kind == type && (wanted == 0 || value == wanted)) return true;
+        return false;
+    }
     int FirstValue(WOFRewardTypes type) const {
         for (const auto& [kind, value] : _activePowerUps)
             if (kind == type) return value;
