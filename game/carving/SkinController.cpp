@@ -102,7 +102,7 @@ void SkinController::OnInitialization(OstrelPackages::Tech::Structure::FabricRet
     m_IsHandActive = OstrelVeyra::GetPlayerCohort() == "HandCharacter";
     SetVisibilityState(OstrelPackages::Tech::Structure::Visibility::Visible);
     m_Shop = WaitViewModel<OstrelPackages::Meta::Shop::Shop>(retailer);
-    RefreshSkin();
+    // A shop already ready is equipped by OnViewModelsReady, which follows at once.
 }
 
 void SkinController::OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRetailer&,

@@ -117,7 +117,8 @@ protected:
     void OnInitialization(OstrelPackages::Tech::Structure::FabricRetailer& retailer) override;
     void OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRetailer& retailer,
                           OstrelPackages::Tech::Structure::IViewModel& viewModel) override;
-    void OnViewModelsReady() override {}
+    // The shop became ready after the chisel bound: its skin goes on now rather than at the next menu.
+    void OnViewModelsReady() override { RefreshSkin(); }
     void DisposeManaged() override;
 
 private:
