@@ -1,6 +1,7 @@
 #include "game/progression/SkinHelper.h"
 
 #include "engine/core/Log.h"
+#include "game/foundation/Structure/FabricFacade.h"
 #include "game/meta_packages/Shop/Shop.h"
 
 #include <algorithm>
@@ -29,7 +30,10 @@ void SkinHelper::DisposeManaged() {
     m_Shop = nullptr;
 }
 
-SkinHelper::Shop* SkinHelper::ReadyShop() const { return m_Shop && m_Shop->IsReady() ? m_Shop : nullptr; }
+SkinHelper::Shop* SkinHelper::ReadyShop() const {
+    Shop* shop = m_Shop ? m_Shop : OstrelPackages::Tech::Structure::FabricFacade::Retailer().GetViewModel<Shop>();
+    return shop && shop->IsReady() ? shop : nullptr;
+}
 
 std::string SkinHelper::GetCurrentSkin() const {
     const Shop* shop = ReadyShop();
@@ -51,12 +55,16 @@ std::vector<SkinHelper::ICollectible*> SkinHelper::GetNotOwnedSkins() const {
 
 bool SkinHelper::UnlockSkin(ICollectible& _Collectible, std::string_view location, double cost) {
     if (_Collectible.IsMaxedOut()) return false;
-    if (!collectibleViewModel || !collectibleViewModel->IsReady()) {
+    // The catch-up at start can run before this helper has bound: the fabric's collectibles serve then.
+    auto* collectibles = collectibleViewModel ? collectibleViewModel
+                                              : OstrelPackages::Tech::Structure::FabricFacade::Retailer()
+                                                    .GetViewModel<OstrelPackages::Meta::Collectibles::CollectibleViewModel>();
+    if (!collectibles || !collectibles->IsReady()) {
         engine::Log::Error("The collectibles are not ready: skin '{}' from '{}' is not unlocked", _Collectible.Name(),
                            location);
         return false;
     }
-    return collectibleViewModel->Collect(_Collectible.Id(), 1.0, location, cost);
+    return collectibles->Collect(_Collectible.Id(), 1.0, location, cost);
 }
 
 bool SkinHelper::SelectSkin(const ICollectible& col) {

@@ -7,6 +7,9 @@
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/carving/CarvingComponents.h"
@@ -22,6 +25,8 @@
 #include "game/sdk_bridge/AnalyticsController.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <limits>
 
 namespace economy_test {
@@ -135,6 +140,38 @@ TEST_F(SkinsTest, SkinHelperGrantsAndSelectsOnlyWhatItShould) {
 
     for (int id : {535, 630, 631}) Own(id);
     EXPECT_TRUE(Helper->GetNotOwnedSkins().empty());
+}
+
+TEST_F(SkinsTest, ShippedSkinsEachHaveAModelABrokenModelAnIconAndAGrip) {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    const char* content = std::getenv("SHAVINGS_CONTENT_DIR");
+    engine::Resources::Open(content ? content : "content");
+    Start();
+    FabricFacade::AttachPatch(OstrelPackages::Tech::Structure::FabricPatch::Create<ShopPatch>());
+    const std::map<int, std::string> grips = World.CreateObject("Hand").AddComponent<Hand>().m_ChiselHandSkinMatch;
+    Step(1, 1.0f / 30.0f);
+    ASSERT_TRUE(TheShop().IsReady());
+    ASSERT_NE(TheShop().GetCategory(1295), nullptr);
+    ASSERT_NE(TheShop().GetCategory(284), nullptr);
+    const auto& skins = TheShop().GetCategory(284)->Collectibles();
+    EXPECT_GE(skins.size(), 7u);
+    int owned = 0;
+    for (const ICollectible* skin : skins) {
+        EXPECT_EQ(skin->MaxAmount(), 1.0) << skin->Name();
+        EXPECT_TRUE(skin->Icon()) << skin->Name();
+        EXPECT_TRUE(grips.count(skin->Id())) << skin->Name();
+        owned += skin->IsMaxedOut() ? 1 : 0;
+        ASSERT_TRUE(skin->Template()) << skin->Name();
+        engine::Object* model = engine::Instantiate(skin->Template());
+        const Skin* look = model ? model->GetComponent<Skin>() : nullptr;
+        ASSERT_NE(look, nullptr) << skin->Name();
+        EXPECT_TRUE(look->BrokenChiselTemplate) << skin->Name();
+        EXPECT_TRUE(look->LeftHandJoint && look->RightHandJoint && look->Shield && look->Magnet) << skin->Name();
+    }
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(TheShop().GetCurrentlyUsedCollectibleFor(286)->Id(), 285);
 }
 
 class ChiselSkinsTest : public SkinsTest {
