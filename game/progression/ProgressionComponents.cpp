@@ -7,6 +7,7 @@
 #include "game/progression/CurrencyHelper.h"
 #include "game/progression/EnergyMarkers.h"
 #include "game/progression/NoMoreEnergyPanel.h"
+#include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/WOFManager.h"
 #include "game/foundation/Utility/ButtonHub.h"
@@ -15,6 +16,7 @@
 void RegisterProgressionComponents() {
     engine::ComponentRegistry::Register<CurrencyHelper>("CurrencyHelper");
     engine::ComponentRegistry::Register<SkinHelper>("SkinHelper");
+    engine::ComponentRegistry::Register<ShopCollectibleViewer>("ShopCollectibleViewer");
     engine::ComponentRegistry::Register<WOFManager>("WOFManager");
     engine::ComponentRegistry::Register<EnergyCost>("EnergyCost");
     engine::ComponentRegistry::Register<EnergyIconSwitcher>("EnergyIconSwitcher");

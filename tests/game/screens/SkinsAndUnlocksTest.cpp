@@ -19,6 +19,7 @@
 #include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/meta_packages/Shop/Shop.h"
 #include "game/progression/CurrencyConfig.h"
+#include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/WOFManager.h"
 #include "game/screens/ViewGradualUnlocks.h"
@@ -172,6 +173,20 @@ TEST_F(SkinsTest, ShippedSkinsEachHaveAModelABrokenModelAnIconAndAGrip) {
     }
     EXPECT_EQ(owned, 1);
     EXPECT_EQ(TheShop().GetCurrentlyUsedCollectibleFor(286)->Id(), 285);
+}
+
+TEST_F(SkinsTest, TheViewerShowsTheModelInUseAndNothingWithoutOne) {
+    BootSkins();
+    auto& viewer = World.CreateObject("Viewer").AddComponent<ShopCollectibleViewer>();
+    Step(1, 1.0f / 30.0f);
+    ASSERT_EQ(viewer.GetTransform().Children().size(), 1u);
+    EXPECT_EQ(viewer.GetTransform().Children().front()->GetObject().Name(), "Classic");
+    // A skin in use without a model in the resources.
+    Own(535);
+    TheShop().GetCategory(284)->SelectCollectible(Item(535));
+    auto& bare = World.CreateObject("Bare").AddComponent<ShopCollectibleViewer>();
+    Step(1, 1.0f / 30.0f);
+    EXPECT_TRUE(bare.GetTransform().Children().empty());
 }
 
 class ChiselSkinsTest : public SkinsTest {
