@@ -6,6 +6,7 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/foundation/Structure/FabricFacade.h"
 #include "game/meta_packages/Collectibles/Collectible.h"
+#include "game/meta_packages/Shop/Shop.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 
 #include <algorithm>
@@ -85,8 +86,25 @@ void CurrencyHelper::OnInitialization(OstrelPackages::Tech::Structure::FabricRet
     SetVisibilityState(OstrelPackages::Tech::Structure::Visibility::Visible);
     collectibleViewModel = WaitViewModel<CollectibleViewModel>(retailer);
     m_CollectibleFxService = retailer.GetService<CollectibleFxService>();
-    const CurrencyConfig& currency = ABTestLoader::Currency();
-    if (currency.UseGradualUnlocks) currency.InitializeUnlocks();
+}
+
+void CurrencyHelper::StartGradualUnlocks() {
+    if (!ABTestLoader::Currency().UseGradualUnlocks) return;
+    // The catch-up needs the balance and the skins: before the shop is ready every step would pass for a zone.
+    auto* shop = OstrelPackages::Tech::Structure::FabricFacade::Retailer().GetViewModel<OstrelPackages::Meta::Shop::Shop>();
+    if (shop && !shop->IsReady()) {
+        if (!m_WaitedShop) shop->readyStateChanged.Add<&CurrencyHelper::OnShopReadyChanged>(this);
+        m_WaitedShop = shop;
+        return;
+    }
+    ABTestLoader::Currency().InitializeUnlocks();
+}
+
+void CurrencyHelper::OnShopReadyChanged(OstrelPackages::Tech::Structure::IViewModel& shop, bool ready) {
+    if (!ready) return;
+    shop.readyStateChanged.Remove<&CurrencyHelper::OnShopReadyChanged>(this);
+    m_WaitedShop = nullptr;
+    StartGradualUnlocks();
 }
 
 void CurrencyHelper::OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRetailer& retailer,
@@ -117,9 +135,12 @@ void CurrencyHelper::OnViewModelsReady() {
     // Coins gained or spent before the collectibles were ready join them.
     if (m_Unbooked != 0) collectibleViewModel->Collect(id, m_Unbooked, c_Location, 0.0);
     m_Unbooked = 0;
+    StartGradualUnlocks();
 }
 
 void CurrencyHelper::DisposeManaged() {
+    if (m_WaitedShop) m_WaitedShop->readyStateChanged.Remove<&CurrencyHelper::OnShopReadyChanged>(this);
+    m_WaitedShop = nullptr;
     if (m_CollectibleFxService)
         for (; m_Subscriptions > 0; --m_Subscriptions)
             m_CollectibleFxService->allCollectFXCompleted.Remove<&CurrencyHelper::DetachFxService>(this);

@@ -72,4 +72,10 @@ private:
     // allCollectFXCompleted subscriptions, one per reward given with the effect service.
     int m_Subscriptions = 0;
     bool m_ReportedMissing = false;
+    // The shop the gradual unlocks wait for, while it is not ready.
+    OstrelPackages::Tech::Structure::IViewModel* m_WaitedShop = nullptr;
+
+    // The gradual-unlock catch-up (InitializeUnlocks), once the coins and the shop are ready.
+    void StartGradualUnlocks();
+    void OnShopReadyChanged(OstrelPackages::Tech::Structure::IViewModel& shop, bool ready);
 };

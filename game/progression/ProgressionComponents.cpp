@@ -2,16 +2,21 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/meta_packages/Collectibles/CollectiblePatch.h"
+#include "game/meta_packages/Shop/Shop.h"
 #include "game/meta_packages/Trades/TradeCenter.h"
 #include "game/progression/CurrencyHelper.h"
 #include "game/progression/EnergyMarkers.h"
 #include "game/progression/NoMoreEnergyPanel.h"
+#include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/WOFManager.h"
+#include "game/foundation/Utility/ButtonHub.h"
+#include "game/sdk_bridge/ABTestLoader.h"
 
 void RegisterProgressionComponents() {
     engine::ComponentRegistry::Register<CurrencyHelper>("CurrencyHelper");
     engine::ComponentRegistry::Register<SkinHelper>("SkinHelper");
+    engine::ComponentRegistry::Register<ShopCollectibleViewer>("ShopCollectibleViewer");
     engine::ComponentRegistry::Register<WOFManager>("WOFManager");
     engine::ComponentRegistry::Register<EnergyCost>("EnergyCost");
     engine::ComponentRegistry::Register<EnergyIconSwitcher>("EnergyIconSwitcher");
@@ -23,4 +28,6 @@ void RegisterProgressionComponents() {
     // The coins are a collectible, so the packages they live in come with the progression.
     OstrelPackages::Meta::Collectibles::RegisterCollectibles();
     OstrelPackages::Meta::Trades::RegisterTrades();
+    OstrelPackages::Meta::Shop::RegisterShop();
+    OstrelPackages::Tool::ButtonHub::UseGradualUnlocks = [] { return ABTestLoader::Currency().UseGradualUnlocks; };
 }

@@ -23,6 +23,7 @@
 #include "game/screens/VictoryView.h"
 #include "game/screens/VictoryWidgets.h"
 #include "game/screens/ViewProgressBar.h"
+#include "game/screens/ViewGradualUnlocks.h"
 #include "game/screens/ViewProgressGraph.h"
 #include "game/screens/WOF2DView.h"
 
@@ -34,6 +35,8 @@ void RegisterScreensComponents() {
     // A plain group fades, a plain widget slides; the screens and widgets below add their own behaviour.
     ComponentRegistry::Register<ViewGroup>("ViewGroup");
     ComponentRegistry::Register<ViewComponent>("ViewComponent");
+    ComponentRegistry::Register<ViewGradualUnlocks>("ViewGradualUnlocks");
+    ComponentRegistry::RegisterMethod<&ViewGradualUnlocks::CALLBACK_SelectSkin>("CALLBACK_SelectSkin");
 
     ComponentRegistry::Register<MainMenuView>("MainMenuView");
     ComponentRegistry::Register<GameView>("GameView");

@@ -15,6 +15,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/ValueWidgets.h"
 #include "game/screens/VictoryWidgets.h"
+#include "game/screens/ViewGradualUnlocks.h"
 #include "game/screens/WOF2DView.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 

@@ -208,11 +208,6 @@ void ViewNextButton::OnClick() {
     VictoryPaths::Leave();
 }
 
-void ViewGradualUnlocks::FillInUnlocks(int _CurrentMoney, int _PreviousMoney) {
-    m_CurrentMoney = _CurrentMoney;
-    m_PreviousMoney = _PreviousMoney;
-}
-
 void RegisterVictoryComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<ViewCoinsCollected>("ViewCoinsCollected");
@@ -221,5 +216,4 @@ void RegisterVictoryComponents() {
     ComponentRegistry::Register<ViewZoningProgress>("ViewZoningProgress");
     ComponentRegistry::Register<ViewNextButton>("ViewNextButton");
     ComponentRegistry::Register<ViewNextNoThanks>("ViewNextNoThanks");
-    ComponentRegistry::Register<ViewGradualUnlocks>("ViewGradualUnlocks");
 }

@@ -146,17 +146,4 @@ protected:
 // Behaves exactly as Next; the screen shows it on its own, later, beside an offer.
 class ViewNextNoThanks : public ViewNextButton {};
 
-// The unlock panel of the gradual unlocks; the ladder itself comes with the unlocks, this only keeps what it
-// was last filled with.
-class ViewGradualUnlocks : public ViewComponent {
-public:
-    virtual void FillInUnlocks(int _CurrentMoney, int _PreviousMoney);
-    int CurrentMoney() const { return m_CurrentMoney; }
-    int PreviousMoney() const { return m_PreviousMoney; }
-
-private:
-    int m_CurrentMoney = 0;
-    int m_PreviousMoney = 0;
-};
-
 void RegisterVictoryComponents();

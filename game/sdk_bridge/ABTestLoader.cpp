@@ -85,6 +85,7 @@ void ABTestLoader::LoadAllConfigs() {
     generalConfig = OstrelVeyra::GetItemOrDefault<GeneralConfig>();
     generalConfig.Validate();
     currencyConfig = OstrelVeyra::GetItemOrDefault<CurrencyConfig>();
+    currencyConfig.Validate();
     wheelConfig = OstrelVeyra::GetItemOrDefault<WheelOfFortuneConfig>();
     secondFSTrigger = OstrelVeyra::GetItemOrDefault<SecondFSTrigger>();
     secondFSTrigger.GameStarted();

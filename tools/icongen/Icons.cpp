@@ -2,7 +2,8 @@
 //
 //     shavings_icongen [CONTENT_DIR]        (default: content)
 //
-// writes Sprites/IconSheet.png (8 × 3 cells of 128 pixels) and Sprites/Icons/<Name>.json, one sprite per cell.
+// writes Sprites/IconSheet.png (8 × 4 cells of 128 pixels) and Sprites/Icons/<Name>.json, one sprite per cell;
+// the chisel skins' icons (and the coin the collectibles show) go to ChiselSkinIcons/<Name>.json instead.
 // Each icon is a few signed-distance shapes painted in layers and sampled 4 × 4 times per pixel, so edges stay
 // smooth when the canvas shows a 128-pixel icon at 40 pixels (540 × 960). Button glyphs are white, for the
 // image colour to tint; the value icons (coin, energy, key, heart, crown, chisel) carry their own colours with a
@@ -28,7 +29,7 @@ namespace {
 constexpr float c_Pi = 3.14159265358979f;
 constexpr int c_Cell = 128;
 constexpr int c_Columns = 8;
-constexpr int c_Rows = 3;
+constexpr int c_Rows = 4;
 constexpr int c_Samples = 4;
 
 struct V2 {
@@ -254,6 +255,34 @@ void Chisel(Painter& g) {
     g.Fill(Box(q, {0.5f, 0.56f}, {0.085f, 0.03f}, 0.01f), Hex(0x6E4A2A));  // the ferrule
 }
 
+// A chisel skin's icon: the chisel in its own colours, with the skin's mark over it.
+struct SkinLook {
+    uint32_t Blade, Handle, Ferrule;
+    float BladeWidth;  // half width at the edge
+    std::function<void(Painter&, V2)> Mark;  // drawn in the upright frame
+};
+
+void SkinChisel(Painter& g, const SkinLook& look) {
+    const V2 q = Rotate(g.P - c_Centre, -c_Pi / 4) + c_Centre;
+    const float handle = Box(q, {0.5f, 0.71f}, {0.075f, 0.17f}, 0.05f);
+    const float w = look.BladeWidth;
+    const float blade = Polygon(q, {{0.45f, 0.54f}, {0.55f, 0.54f}, {0.5f + w, 0.20f}, {0.5f - w, 0.20f}});
+    g.Fill(Unite(handle, blade) - 0.035f, c_Outline);
+    g.Fill(blade, Hex(look.Blade));
+    g.Fill(Box(q, {0.5f, 0.23f}, {w - 0.005f, 0.03f}), Rgba{1, 1, 1, 0.55f});
+    g.Fill(handle, Hex(look.Handle));
+    g.Fill(Box(q, {0.5f, 0.56f}, {0.085f, 0.03f}, 0.01f), Hex(look.Ferrule));
+    if (look.Mark) look.Mark(g, q);
+}
+
+Icon SkinIcon(SkinLook look) {
+    return [look](Painter& g) { SkinChisel(g, look); };
+}
+
+void Rings(Painter& g, V2 q, uint32_t color) {
+    for (const float y : {0.64f, 0.74f, 0.82f}) g.Fill(Box(q, {0.5f, y}, {0.08f, 0.014f}), Hex(color));
+}
+
 void Play(Painter& g) {
     g.Fill(Polygon(g.P, {{0.34f, 0.80f}, {0.34f, 0.20f}, {0.80f, 0.5f}}) - 0.03f, c_White);
 }
@@ -279,13 +308,44 @@ struct Entry {
     Icon Draw;
 };
 
-const std::array<Entry, 21> c_Icons{{
+const std::array<Entry, 30> c_Icons{{
     {"Coin", Coin},         {"Energy", Energy},   {"Key", Key},        {"Heart", Heart},
     {"Crown", Crown},       {"Chisel", Chisel},   {"Gear", Gear},      {"Close", Close},
     {"SoundOn", SoundOn},   {"SoundOff", SoundOff}, {"VibrationOn", VibrationOn}, {"VibrationOff", VibrationOff},
     {"Privacy", Privacy},   {"Quit", Quit},       {"Shop", Shop},      {"Video", Video},
     {"Restart", Restart},   {"Play", Play},       {"Round", Round},    {"Shield", Shield},
     {"Magnet", Magnet},
+    {"SkinClassic", SkinIcon({0xC9D3DC, 0xB8763A, 0x6E4A2A, 0.07f, {}})},
+    {"SkinBirch", SkinIcon({0xC9D3DC, 0xEFE2C4, 0x3A3A3A, 0.07f,
+                            [](Painter& g, V2 q) {
+                                for (const float y : {0.66f, 0.78f})
+                                    g.Fill(Box(q, {0.48f, y}, {0.035f, 0.01f}), Hex(0x2E2A26));
+                            }})},
+    {"SkinGolden", SkinIcon({0xFFC93A, 0x4A2C1A, 0xFFC93A, 0.07f, {}})},
+    {"SkinFlat", SkinIcon({0xB9C6D2, 0x2F7FD8, 0x1D4E8A, 0.12f, {}})},
+    {"SkinPirate", SkinIcon({0xDDE3E8, 0x2A2A2A, 0xE0B030, 0.07f,
+                             [](Painter& g, V2 q) {
+                                 g.Fill(Box(q, {0.5f, 0.56f}, {0.15f, 0.03f}, 0.02f), Hex(0xE0B030));
+                                 g.Fill(Circle(q, {0.5f, 0.88f}, 0.05f), Hex(0xC8342C));
+                             }})},
+    {"SkinCelt", SkinIcon({0xC9D3DC, 0x2E8B4E, 0xE0B030, 0.07f,
+                           [](Painter& g, V2 q) { Rings(g, q, 0xE0B030); }})},
+    {"SkinCutter", SkinIcon({0xE9EEF2, 0xF08A24, 0x3A3A3A, 0.06f,
+                             [](Painter& g, V2 q) { Rings(g, q, 0x3A3A3A); }})},
+    {"SkinSaw", SkinIcon({0xA9B4BE, 0x8C2F2F, 0x3A3A3A, 0.09f,
+                          [](Painter& g, V2 q) {
+                              for (int i = 0; i < 4; ++i) {
+                                  const float y = 0.24f + 0.07f * static_cast<float>(i);
+                                  g.Fill(Polygon(q, {{0.41f, y}, {0.41f, y + 0.05f}, {0.37f, y + 0.025f}}),
+                                         Hex(0x5A646E));
+                              }
+                          }})},
+    {"SkinDragon", SkinIcon({0xD83A2E, 0x1E1E1E, 0xFFC93A, 0.08f,
+                             [](Painter& g, V2 q) {
+                                 for (const float y : {0.64f, 0.74f, 0.84f})
+                                     g.Fill(Polygon(q, {{0.575f, y - 0.03f}, {0.575f, y + 0.03f}, {0.64f, y}}),
+                                            Hex(0xFFC93A));
+                             }})},
 }};
 static_assert(c_Icons.size() <= c_Columns * c_Rows);
 
@@ -321,7 +381,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path content = argc > 1 ? argv[1] : "content";
     const std::filesystem::path sprites = content / "Sprites" / "Icons";
     std::error_code error;
+    const std::filesystem::path skins = content / "ChiselSkinIcons";
     std::filesystem::create_directories(sprites, error);
+    if (!error) std::filesystem::create_directories(skins, error);
     if (error) {
         std::fprintf(stderr, "Could not create %s: %s\n", sprites.string().c_str(), error.message().c_str());
         return 1;
@@ -353,7 +415,14 @@ int main(int argc, char** argv) {
                     out[2] = sum.B / sum.A;
                 }
             }
-        std::ofstream(sprites / (std::string(c_Icons[i].Name) + ".json"))
+        const std::string name = c_Icons[i].Name;
+        const bool skin = name.rfind("Skin", 0) == 0;
+        if (skin || name == "Coin")
+            std::ofstream(skins / ((skin ? name.substr(4) : std::string("coin")) + ".json"))
+                << "{\"Texture\": \"Sprites/IconSheet\", \"Rect\": [" << left << ", " << bottom << ", " << c_Cell
+                << ", " << c_Cell << "]}\n";
+        if (skin) continue;
+        std::ofstream(sprites / (name + ".json"))
             << "{\"Texture\": \"Sprites/IconSheet\", \"Rect\": [" << left << ", " << bottom << ", " << c_Cell << ", "
             << c_Cell << "]}\n";
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Shows one named group of buttons at a time. While the gradual unlocks are switched on, the whole hub is
-// hidden instead: the currency package tells it so through UseGradualUnlocks, which nothing sets until that
-// package is there (the hub then always shows its states).
+// hidden instead: the progression tells it so through UseGradualUnlocks, which reads the remote currency record
+// (unset, as in worlds without the progression, the hub always shows its states).
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
