@@ -22,10 +22,14 @@ constexpr std::string_view c_UnlockLocation = "Gradual_Unlock";
 constexpr std::string_view c_MapLocation = "GradualUnlock";
 
 // The zones' side of the ladder: the preview of the zone after the current one, and the current zone's name.
-std::shared_ptr<engine::Sprite> NextZonePreview() { return {}; }
+std::shared_ptr<engine::Sprite> NextZonePreview() {
+    BackgroundLoop* background = BackgroundLoop::Instance();
+    const ZoningData* zone = background ? background->NextZone() : nullptr;
+    return zone ? zone->m_PreviewImage : nullptr;
+}
 
 std::string CurrentZoneName() {
-    const BackgroundLoop* background = BackgroundLoop::Instance();
+    BackgroundLoop* background = BackgroundLoop::Instance();
     const ZoningData* zone = background ? background->CurrentZone() : nullptr;
     return zone ? zone->m_ZoneName : std::string();
 }
