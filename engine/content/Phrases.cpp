@@ -91,9 +91,11 @@ IPhraseLookup& Phrases::Lookup() {
 void Phrases::SetLookup(IPhraseLookup* lookup) { State().Override = lookup; }
 
 void Phrases::Reset() {
-    State().Tables.reset();
+    ContentChanged();
     State().Override = nullptr;
 }
+
+void Phrases::ContentChanged() { State().Tables.reset(); }
 
 std::string Phrases::DeviceLanguage() {
     // POSIX order: LC_ALL overrides every category, LC_MESSAGES names the language of messages, LANG is the

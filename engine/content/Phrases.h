@@ -77,6 +77,9 @@ public:
     static void SetLookup(IPhraseLookup* lookup);
     // Forgets the tables, the language and the reported names (a new content folder, tests).
     static void Reset();
+    // The content folder was opened or closed: its tables are read again when next asked for (the lookup set
+    // by SetLookup stays).
+    static void ContentChanged();
 
     // The device's language from the environment (see above).
     static std::string DeviceLanguage();

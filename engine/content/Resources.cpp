@@ -1,5 +1,6 @@
 #include "engine/content/Resources.h"
 
+#include "engine/content/Phrases.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeName.h"
 #include "engine/core/Curve.h"
@@ -207,6 +208,8 @@ void Resources::ClearCache() {
     StateData& state = State();
     for (auto& [type, kind] : state.Kinds) kind->Cache.clear();
     state.Paths.clear();
+    // Phrase tables are read from the content folder too.
+    Phrases::ContentChanged();
 }
 
 }  // namespace engine

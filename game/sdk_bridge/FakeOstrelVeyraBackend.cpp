@@ -12,6 +12,15 @@ int FakeOstrelVeyraBackend::CountOf(std::string_view operation) const {
     return count;
 }
 
+std::vector<std::string> FakeOstrelVeyraBackend::TakeAdCalls(size_t& seen) const {
+    std::vector<std::string> ads;
+    for (size_t i = seen; i < m_Calls.size(); ++i)
+        if (m_Calls[i].Operation.starts_with("ShowRewardedVideo") || m_Calls[i].Operation.starts_with("ShowInterstitial"))
+            ads.push_back(m_Calls[i].Operation + " " + m_Calls[i].Argument);
+    seen = m_Calls.size();
+    return ads;
+}
+
 std::vector<FakeOstrelVeyraBackend::RecordedEvent> FakeOstrelVeyraBackend::EventsNamed(std::string_view name) const {
     std::vector<RecordedEvent> found;
     for (const RecordedEvent& event : m_Events)

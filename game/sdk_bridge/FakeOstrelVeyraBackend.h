@@ -49,6 +49,9 @@ public:
 
     const std::vector<Call>& Calls() const { return m_Calls; }
     int CountOf(std::string_view operation) const;
+    // The rewarded videos and interstitials asked for from call `seen` on, as "operation tag"; `seen` moves past
+    // them, so each look returns only what came since the last.
+    std::vector<std::string> TakeAdCalls(size_t& seen) const;
     // Custom events, game starts ("game_started") and finishes ("game_finished"), in order.
     const std::vector<RecordedEvent>& Events() const { return m_Events; }
     std::vector<RecordedEvent> EventsNamed(std::string_view name) const;

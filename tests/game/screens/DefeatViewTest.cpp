@@ -81,15 +81,7 @@ protected:
     static bool InPlace(const ViewComponent* widget) { return At(widget, widget->InitAnchors()); }
 
     // The SDK's ad calls since the last look, as "operation tag".
-    Calls TakeAdCalls() {
-        Calls ads;
-        const auto& calls = Sdk->Calls();
-        for (size_t i = m_SeenCalls; i < calls.size(); ++i)
-            if (calls[i].Operation.starts_with("ShowRewardedVideo") || calls[i].Operation.starts_with("ShowInterstitial"))
-                ads.push_back(calls[i].Operation + " " + calls[i].Argument);
-        m_SeenCalls = calls.size();
-        return ads;
-    }
+    Calls TakeAdCalls() { return Sdk->TakeAdCalls(m_SeenCalls); }
 
     DefeatView* Screen = nullptr;
 

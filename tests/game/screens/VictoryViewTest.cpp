@@ -101,15 +101,7 @@ protected:
     std::vector<GameState> TakeStates() { return std::exchange(m_Seen, {}); }
 
     // The SDK's ad calls since the victory, as "operation tag".
-    Calls TakeAdCalls() {
-        Calls ads;
-        const auto& calls = Sdk->Calls();
-        for (size_t i = m_SeenCalls; i < calls.size(); ++i)
-            if (calls[i].Operation.starts_with("ShowRewardedVideo") || calls[i].Operation.starts_with("ShowInterstitial"))
-                ads.push_back(calls[i].Operation + " " + calls[i].Argument);
-        m_SeenCalls = calls.size();
-        return ads;
-    }
+    Calls TakeAdCalls() { return Sdk->TakeAdCalls(m_SeenCalls); }
 
     VictoryView* Screen = nullptr;
 

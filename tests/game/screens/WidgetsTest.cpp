@@ -61,6 +61,8 @@ TEST_F(WidgetsTest, TheChiselCounterShowsCountTimerAndBarOnlyWhileInteractable) 
     energy = EnergyConfig{};
     energy.UseEnergy = true;
     energy.TimeTillRefill = 62;
+    // A drop from full starts the refill clock now, whatever an earlier test left in the preferences.
+    energy.RefillEnergy();
     energy.SetCurrentEnergy(3);
     engine::Object& root = Build(R"({"name": "Chisels", "components": [
         {"type": "UiRect", "AnchorMin": [0.2, 0.9], "AnchorMax": [0.6, 0.95], "SizeDelta": [0, 0]}, {"type": "UiGroup"},
