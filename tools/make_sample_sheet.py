@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws content/Sprites/SampleSheet.png: three 64x64 cells (rounded box, star, wood curl), 4x supersampled."""
-import math, struct, sys, zlib
+import math, sys
+
+from png_sheet import write_png
 
 CELL, SS = 64, 4
 W, H = CELL * 3, CELL
@@ -50,19 +52,4 @@ def sample(fn, x, y):
     return tuple(min(255, round(acc[i] / acc[3] * 255)) for i in range(3)) + (round(a * 255),)
 
 cells = [rounded_box, star, curl]
-rows = []
-for py in range(H):
-    y = H - 1 - py  # PNG rows run top-down; draw with y up
-    row = bytearray([0])
-    for px in range(W):
-        cell, x = divmod(px, CELL)
-        row += bytes(sample(cells[cell], x, y))
-    rows.append(bytes(row))
-
-def chunk(kind, data):
-    c = struct.pack(">I", len(data)) + kind + data
-    return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
+write_png(sys.argv[1], W, H, lambda x, y: sample(cells[x // CELL], x % CELL, y))

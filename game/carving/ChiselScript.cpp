@@ -100,8 +100,8 @@ void SetFeverUsed() {
 void StartSlowMotion(float factor, float duration) {
     if (TimeManager* time = TimeManager::Instance()) time->StartSlowMotion(factor, duration);
 }
-float SpiralSizeMultiplier() { return 1.0f; }
-float SpiralThrowSpeedMultiplier() { return 1.0f; }
+float SpiralSizeMultiplier() { return IncrementalManager::Multiplicator(IncrementalType::SPIRAL_SIZE); }
+float SpiralThrowSpeedMultiplier() { return IncrementalManager::Multiplicator(IncrementalType::SPIRAL_THROW_SPEED); }
 
 int UnlockObstaclesLevel() {
     const IncrementalManager* upgrades = IncrementalManager::Instance();

@@ -24,6 +24,7 @@
 #include "game/core/Score/ScoreManager.h"
 #include "game/course/LootBoxes/IBox.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
+#include "game/progression/IncrementalManager.h"
 
 #include <cmath>
 
@@ -37,9 +38,8 @@ constexpr size_t c_ReservedSections = 1024;
 // The mesh collider is fed once the mesh has two cross-sections (more than the first one's 16 vertices).
 constexpr size_t c_FirstSectionVertices = 2 * SpiralMesh::c_CapVertexCount + SpiralMesh::c_RingVertexCount;
 
-// The shaving-size upgrade's multiplier. The upgrade tracks do not give their multipliers yet; every track then
-// reads 1.
-float SpiralSizeMultiplier() { return 1.0f; }
+// The shaving-size upgrade's multiplier (1 outside its cohort).
+float SpiralSizeMultiplier() { return IncrementalManager::Multiplicator(IncrementalType::SPIRAL_SIZE); }
 
 void PlaySoundAt(Sounds sound, const engine::Vector3& position, float volume, float pitch) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(sound, position, volume, pitch);

@@ -6,9 +6,13 @@
 #include "game/meta_packages/Trades/TradeCenter.h"
 #include "game/progression/CurrencyHelper.h"
 #include "game/progression/EnergyMarkers.h"
+#include "game/progression/IncrementalButton.h"
+#include "game/progression/IncrementalManager.h"
 #include "game/progression/NoMoreEnergyPanel.h"
+#include "game/progression/OfflineEarningsManager.h"
 #include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
+#include "game/progression/UnlockObstacleManager.h"
 #include "game/progression/WOFManager.h"
 #include "game/foundation/Utility/ButtonHub.h"
 #include "game/sdk_bridge/ABTestLoader.h"
@@ -20,6 +24,18 @@ void RegisterProgressionComponents() {
     engine::ComponentRegistry::Register<WOFManager>("WOFManager");
     engine::ComponentRegistry::Register<EnergyCost>("EnergyCost");
     engine::ComponentRegistry::Register<EnergyIconSwitcher>("EnergyIconSwitcher");
+    engine::ComponentRegistry::Register<IncrementalManager>("IncrementalManager");
+    engine::ComponentRegistry::Register<IncrementalButton>("IncrementalButton");
+    engine::ComponentRegistry::Register<IncrementalButtonUnlockObstacles>("IncrementalButtonUnlockObstacles");
+    engine::ComponentRegistry::Register<ViewIncremental>("ViewIncremental");
+    engine::ComponentRegistry::Register<UnlockObstacleManager>("UnlockObstacleManager");
+    engine::ComponentRegistry::Register<UnlockObstaclePanel>("UnlockObstaclePanel");
+    engine::ComponentRegistry::Register<OfflineEarningsManager>("OfflineEarningsManager");
+    engine::ComponentRegistry::Register<OfflineEarningsPanel>("OfflineEarningsPanel");
+    engine::ComponentRegistry::RegisterMethod<&IncrementalButton::CALLBACK_buttonClicked>("CALLBACK_buttonClicked");
+    engine::ComponentRegistry::RegisterMethod<&UnlockObstaclePanel::CALLBACK_GetItButton>("CALLBACK_GetItButton");
+    engine::ComponentRegistry::RegisterMethod<&OfflineEarningsPanel::CALLBACK_GetItButton>("CALLBACK_GetItButton");
+    engine::ComponentRegistry::RegisterMethod<&OfflineEarningsManager::HidePanel>("HidePanel");
     // The no-energy panel itself is a screen widget, registered with the screens before this.
     if (engine::ComponentRegistry::Find("NoMoreEnergyPanel")) {
         engine::ComponentRegistry::RegisterMethod<&NoMoreEnergyPanel::CALLBACK_RefillWithRV>("CALLBACK_RefillWithRV");

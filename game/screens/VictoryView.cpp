@@ -8,6 +8,7 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/meta_packages/Missions/MissionManager.h"
 #include "game/progression/CurrencyHelper.h"
+#include "game/progression/IncrementalButton.h"
 #include "game/screens/DefeatMarkers.h"
 #include "game/screens/MenuMarkers.h"
 #include "game/screens/ScreenSlides.h"
@@ -85,6 +86,7 @@ void VictoryView::Awake() {
     m_ViewCoinsCollected = FindViewComponent<ViewCoinsCollected>();
     m_ViewNextNoThanks = FindViewComponent<ViewNextNoThanks>();
     m_wofButton = FindViewComponent<WOFOpenButton>();
+    m_Upgrades = FindViewComponent<ViewIncremental>();
     if (ABTestLoader::Currency().UseGradualUnlocks)
         if (ViewCoinMultiplier* multiplier = m_ViewCoinMultiplier.Get()) {
             multiplier->CollectedBonusCoins.Add<&VictoryView::GradualUnlockBehaviourOverride>(this);
@@ -108,6 +110,8 @@ void VictoryView::Show(View* _PreviousView) {
                           1.0f);
     }
     if (auto* missions = OstrelPackages::Tool::MissionManager::Instance()) missions->ResetDelayedValues();
+    // The upgrade panel fills when the screen shows, with this win's coins counted.
+    if (ViewIncremental* upgrades = m_Upgrades.Get()) upgrades->InitAllButtons();
 }
 
 void VictoryView::Hide(View* _NextView) {

@@ -24,6 +24,7 @@ class ViewCoinMultiplier;
 class ViewCoinsCollected;
 class ViewNextNoThanks;
 class WOFOpenButton;
+class ViewIncremental;
 
 class VictoryView : public View {
 public:
@@ -67,6 +68,7 @@ private:
     engine::Handle<ViewCoinsCollected> m_ViewCoinsCollected;
     engine::Handle<ViewNextNoThanks> m_ViewNextNoThanks;
     engine::Handle<WOFOpenButton> m_wofButton;
+    engine::Handle<ViewIncremental> m_Upgrades;
 
     Offer m_Offer = Offer::None;
     bool m_ExitTaken = false;

@@ -11,6 +11,7 @@
 #include "game/carving/FeverEffectScript.h"
 #include "game/carving/SpeedParticles.h"
 #include "game/core/Camera/CameraScript.h"
+#include "game/progression/IncrementalManager.h"
 
 #include <cmath>
 #include <vector>
@@ -168,6 +169,10 @@ TEST_F(FeverEffectsTest, AnEffectWithoutItsRingStillCharges) {
 
 TEST_F(FeverEffectsTest, StreaksShowAtTopSpeedOnlyAndStopOutsidePlay) {
     MakeChisel(1.0f);
+    // The streaks run at the speed upgrade's multiplier times 10: a player of the speed cohort at its top level.
+    auto& upgrades = World.CreateObject("Upgrades").AddComponent<IncrementalManager>();
+    upgrades.SECOND_Incremental_AB = true;
+    upgrades.SetLevel(IncrementalType::SPEED, upgrades.SPEED_LevelMax);
     engine::Object& holder = World.CreateObject("Streaks");
     auto& particles = holder.AddComponent<engine::ParticleSystem>();
     particles.RateOverTime = 0.0f;
