@@ -56,6 +56,13 @@ void Appear(ViewGroup* _Group, float _Duration, float _Delay) {
 void Hidden(ViewGroup* _Group) {
     if (_Group) _Group->HideGroup();
 }
+// Hidden, and a delayed fade-in still pending (no-thanks' 2 s) is dropped, so it cannot come back over the next
+// screen.
+void HiddenForGood(ViewGroup* _Group) {
+    if (!_Group) return;
+    _Group->FadeTo(0.0f, 0.0f, 0.0f);
+    _Group->HideGroup();
+}
 
 int CurrentMoney() {
     GameScript* game = GameScript::Instance();
@@ -226,7 +233,7 @@ void VictoryView::DefineHideAnim() {
     ScreenSlides::OutTo(m_Anim, m_ViewTitle.Get(), Edge::UP, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_Credits.Get(), Edge::UP, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewNextButton.Get(), Edge::RIGHT, 1.0f);
-    Hidden(m_ViewNextNoThanks.Get());
+    HiddenForGood(m_ViewNextNoThanks.Get());
     if (ViewZoningProgress* zone = m_ViewZoningProgress.Get()) zone->FadeTo(0.0f, 0.3f, 0.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewCoinMultiplier.Get(), Edge::RIGHT, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewCoinsCollected.Get(), Edge::RIGHT, 1.0f);
@@ -240,7 +247,7 @@ void VictoryView::GradualUnlockBehaviourOverride() {
         HoldInPlace(m_Anim, next);
     }
     Hidden(m_wofButton.Get());
-    Hidden(m_ViewNextNoThanks.Get());
+    HiddenForGood(m_ViewNextNoThanks.Get());
     HoldOffScreen(m_Anim, m_ViewCoinMultiplier.Get(), Edge::RIGHT);
     if (ViewGradualUnlocks* unlocks = m_GradualUnlocks.Get()) {
         // Filled from the balance before this bonus, so the panel fills by what the video just paid.
