@@ -14,6 +14,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSpritePool.h"
 #include "engine/ui/UiMask.h"
 #include "engine/ui/UiModelView.h"
 #include "engine/ui/UiPager.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<UiGroup>("UiGroup");
     ComponentRegistry::Register<UiMask>("UiMask");
     ComponentRegistry::Register<UiImage>("UiImage");
+    ComponentRegistry::Register<UiSpritePool>("UiSpritePool");
     ComponentRegistry::Register<UiRawImage>("UiRawImage");
     ComponentRegistry::Register<UiText>("UiText");
     ComponentRegistry::Register<UiButton>("UiButton");

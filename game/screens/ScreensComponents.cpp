@@ -4,6 +4,7 @@
 #include "game/meta_packages/Missions/MissionView.h"
 #include "game/progression/NoMoreEnergyPanel.h"
 #include "game/progression/PowerUpReminder.h"
+#include "game/screens/CoinBurstFx.h"
 #include "game/screens/DefeatButtons.h"
 #include "game/screens/DefeatMarkers.h"
 #include "game/screens/DefeatView.h"
@@ -67,6 +68,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ViewScore>("ViewScore");
     ComponentRegistry::Register<ViewBestScore>("ViewBestScore");
     ComponentRegistry::Register<ViewCurrency>("ViewCurrency");
+    ComponentRegistry::Register<CoinBurstFx>("CoinBurstFx");
     ComponentRegistry::Register<ViewCurrentLevel>("ViewCurrentLevel");
     ComponentRegistry::Register<ViewKeyCounter>("ViewKeyCounter");
     ComponentRegistry::Register<ViewSettings>("ViewSettings");

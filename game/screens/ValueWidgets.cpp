@@ -7,7 +7,13 @@
 #include "game/core/Helpers/MyLib.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/foundation/Delay/DelayManager.h"
+#include "game/progression/CurrencyHelper.h"
 #include "game/screens/TweenHelper.h"
+#include "engine/ui/UiGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -75,9 +81,52 @@ void ViewCurrency::Awake() {
 
 void ViewCurrency::OnDestroy() { GameScript::OnCreditsChanged.Remove<&ViewCurrency::CreditsChanged>(this); }
 
-void ViewCurrency::CreditsChanged(int _Credits) {
+void ViewCurrency::OnEnable() { Attach(); }
+
+void ViewCurrency::OnDisable() {
+    if (auto* service = m_Fx.Get()) service->DettachTarget(*this);
+    m_Attached = false;
+}
+
+void ViewCurrency::Update() {
+    // The effect service comes with the data layer, which may be ready after the counter, or be replaced.
+    if (!m_Attached || !m_Fx.Get()) Attach();
+}
+
+void ViewCurrency::Attach() {
+    m_Attached = false;
+    if (auto* service = m_Fx.Find()) {
+        service->AttachTarget(*this);
+        m_Attached = true;
+    }
+}
+
+int ViewCurrency::CollectibleObserved() const {
+    GameScript* game = GameScript::Instance();
+    const CurrencyHelper* currency = game ? game->GetCurrencyHelper() : nullptr;
+    return currency ? currency->id : 1;  // the helper's own default
+}
+
+bool ViewCurrency::IsCandidateForCollectible(const OstrelPackages::Meta::Collectibles::ICollectible& collectible) const {
+    if (collectible.Id() != CollectibleObserved() || !GetObject().ActiveInHierarchy()) return false;
+    const engine::UiGroup::Effect effect = engine::UiGroup::EffectAt(GetObject());
+    return effect.Interactable && effect.Alpha > 0.0f;
+}
+
+void ViewCurrency::RefreshAmount(double delta) {
+    if (std::isnan(delta)) return;
+    Display(std::max(0.0, m_Amount + delta));
+}
+
+void ViewCurrency::CreditsChanged(int _Credits) { Display(_Credits); }
+
+void ViewCurrency::Display(double amount) {
+    m_Amount = amount;
+    const int shown = static_cast<int>(std::min(std::round(amount), static_cast<double>(std::numeric_limits<int>::max())));
+    if (shown == m_Shown) return;
+    m_Shown = shown;
     char text[32];
-    const auto end = fmt::format_to_n(text, sizeof text, "<sprite=0>{}", _Credits);
+    const auto end = fmt::format_to_n(text, sizeof text, "<sprite=0>{}", shown);
     SetLabel(m_CurrencyText, std::string_view(text, end.out));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/meta_packages/Collectibles/CollectibleFxService.h"
 #include "game/screens/ViewComponent.h"
 
 #include <string>
@@ -52,19 +53,41 @@ private:
     engine::Handle<engine::UiText> m_Text;
 };
 
-// The coin balance: the label's sprite 0 (the coin) and the number.
-class ViewCurrency : public ViewComponent {
+// The coin balance: the label's sprite 0 (the coin) and the number. It is the coins' effect target while it
+// shows: coins flying to it add their share as they land, so a reward counts up rather than jumping.
+class ViewCurrency : public ViewComponent, public OstrelPackages::Meta::Collectibles::IFxTarget {
 public:
     void CreditsChanged(int _Credits);
     void UpdateCredits();
     const engine::UiText* Text() const { return m_CurrencyText.Get(); }
+    // The amount the label shows.
+    int Shown() const { return m_Shown; }
+
+    engine::Transform* Root() const override { return &GetTransform(); }
+    int TagObserved() const override { return -1; }
+    // The currency helper's coin id.
+    int CollectibleObserved() const override;
+    // The coins, while the counter is on a screen that shows (active, interactable and not faded out).
+    bool IsCandidateForCollectible(const OstrelPackages::Meta::Collectibles::ICollectible& collectible) const override;
+    void RefreshAmount(double delta) override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    void Display(double amount);
+    void Attach();
+
     engine::Handle<engine::UiText> m_CurrencyText;
+    OstrelPackages::Meta::Collectibles::FxServiceLink m_Fx;
+    // The amount shown, unrounded: landing coins carry fractions of a reward.
+    double m_Amount = 0.0;
+    int m_Shown = -1;
+    bool m_Attached = false;
 };
 
 class ViewCurrentLevel : public ViewComponent {

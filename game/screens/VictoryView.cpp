@@ -58,6 +58,13 @@ void Appear(ViewGroup* _Group, float _Duration, float _Delay) {
 void Hidden(ViewGroup* _Group) {
     if (_Group) _Group->HideGroup();
 }
+// Hidden, and a delayed fade-in still pending (no-thanks' 2 s) is dropped, so it cannot come back over the next
+// screen.
+void HiddenForGood(ViewGroup* _Group) {
+    if (!_Group) return;
+    _Group->FadeTo(0.0f, 0.0f, 0.0f);
+    _Group->HideGroup();
+}
 
 int CurrentMoney() {
     GameScript* game = GameScript::Instance();
@@ -84,6 +91,7 @@ void VictoryView::Awake() {
     m_GradualUnlocks = FindViewComponent<ViewGradualUnlocks>();
     m_ViewCoinMultiplier = FindViewComponent<ViewCoinMultiplier>();
     m_ViewCoinsCollected = FindViewComponent<ViewCoinsCollected>();
+    m_Credits = FindViewComponent<ViewCurrency>();
     m_ViewNextNoThanks = FindViewComponent<ViewNextNoThanks>();
     m_wofButton = FindViewComponent<WOFOpenButton>();
     m_Upgrades = FindViewComponent<ViewIncremental>();
@@ -104,6 +112,8 @@ void VictoryView::Show(View* _PreviousView) {
     m_ExitTaken = false;
     View::Show(_PreviousView);
     if (ViewScore* score = m_Score.Get()) score->UpdateScore();
+    // The balance before any reward of this screen: a multiplier's coins count up into it as they land.
+    if (ViewCurrency* credits = m_Credits.Get()) credits->UpdateCredits();
     if (SoundManager* sounds = SoundManager::Instance()) {
         const engine::Camera* camera = engine::Camera::Main();
         sounds->PlaySound(Sounds::VICTORY, camera ? camera->GetTransform().Position() : engine::Vector3(0.0f), 1.0f,
@@ -203,6 +213,7 @@ void VictoryView::DefineShowAnim() {
     ScreenSlides::InFrom(m_Anim, m_ViewShopButton.Get(), Edge::LEFT, 1.0f, wheelOffered ? 2.0f : 1.0f);
     ScreenSlides::HandOverIn(m_Anim, *this, m_ViewSettings.Get(), Edge::LEFT, 1.0f, 1.0f);
     ScreenSlides::InFrom(m_Anim, m_ViewTitle.Get(), Edge::UP, 1.0f, 1.0f);
+    ScreenSlides::InFrom(m_Anim, m_Credits.Get(), Edge::UP, 1.0f, 1.0f);
     ScreenSlides::HandOverIn(m_Anim, *this, m_Score.Get(), Edge::UP, 1.0f, 1.0f);
     if (ViewBackground* backdrop = m_ViewBackground.Get()) backdrop->FadeTo(0.0f, 1.0f, 1.0f, 0.0f);
 }
@@ -225,8 +236,9 @@ void VictoryView::DefineHideAnim() {
     // The next screen's own score takes over when it has one; otherwise this one leaves upwards.
     ScreenSlides::HandOverOut(m_Anim, *this, m_Score.Get(), Edge::UP, 1.0f, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewTitle.Get(), Edge::UP, 1.0f);
+    ScreenSlides::OutTo(m_Anim, m_Credits.Get(), Edge::UP, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewNextButton.Get(), Edge::RIGHT, 1.0f);
-    Hidden(m_ViewNextNoThanks.Get());
+    HiddenForGood(m_ViewNextNoThanks.Get());
     if (ViewZoningProgress* zone = m_ViewZoningProgress.Get()) zone->FadeTo(0.0f, 0.3f, 0.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewCoinMultiplier.Get(), Edge::RIGHT, 1.0f);
     ScreenSlides::OutTo(m_Anim, m_ViewCoinsCollected.Get(), Edge::RIGHT, 1.0f);
@@ -240,7 +252,7 @@ void VictoryView::GradualUnlockBehaviourOverride() {
         HoldInPlace(m_Anim, next);
     }
     Hidden(m_wofButton.Get());
-    Hidden(m_ViewNextNoThanks.Get());
+    HiddenForGood(m_ViewNextNoThanks.Get());
     HoldOffScreen(m_Anim, m_ViewCoinMultiplier.Get(), Edge::RIGHT);
     if (ViewGradualUnlocks* unlocks = m_GradualUnlocks.Get()) {
         // Filled from the balance before this bonus, so the panel fills by what the video just paid.

@@ -22,6 +22,7 @@ class ViewShopButton;
 class ViewGradualUnlocks;
 class ViewCoinMultiplier;
 class ViewCoinsCollected;
+class ViewCurrency;
 class ViewNextNoThanks;
 class WOFOpenButton;
 class ViewIncremental;
@@ -66,6 +67,7 @@ private:
     engine::Handle<ViewGradualUnlocks> m_GradualUnlocks;
     engine::Handle<ViewCoinMultiplier> m_ViewCoinMultiplier;
     engine::Handle<ViewCoinsCollected> m_ViewCoinsCollected;
+    engine::Handle<ViewCurrency> m_Credits;
     engine::Handle<ViewNextNoThanks> m_ViewNextNoThanks;
     engine::Handle<WOFOpenButton> m_wofButton;
     engine::Handle<ViewIncremental> m_Upgrades;

@@ -1,10 +1,19 @@
 #include "game/meta_packages/Collectibles/CollectibleFxService.h"
 
+#include "game/foundation/Structure/FabricFacade.h"
+
 namespace OstrelPackages::Meta::Collectibles {
 
 void FxTicket::Complete() const {
     const std::shared_ptr<bool> alive = m_Alive.lock();
     if (alive && *alive && m_Service) m_Service->OnCollectFxComplete(m_Number, m_Id);
+}
+
+CollectibleFxService* FxServiceLink::Find() {
+    if (CollectibleFxService* held = Get()) return held;
+    m_Service = Tech::Structure::FabricFacade::Retailer().GetService<CollectibleFxService>();
+    m_Alive = m_Service ? m_Service->AliveToken() : std::weak_ptr<bool>();
+    return m_Service;
 }
 
 void CollectibleFxService::OnInitializationComplete() {

@@ -86,6 +86,9 @@ public:
     // What a collectible's change does; called by the view model's relay.
     void OnCollectibleDeltaChanged(ICollectible& collectible, double delta);
 
+    // Expires when the service is disposed or destroyed (see FxServiceLink).
+    std::weak_ptr<bool> AliveToken() const { return m_Alive; }
+
 protected:
     void OnInitializationComplete() override;
     void DisposeManaged() override;
@@ -114,6 +117,22 @@ private:
     engine::Connection m_Relay;
     // Cleared at disposal, so a ticket completed later finds no service.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};
+
+// A scene component's hold on the fabric's effect service, which the fabric may dispose and replace: Get is null
+// once the service held is gone, so a component never reaches a disposed one.
+class FxServiceLink {
+public:
+    CollectibleFxService* Get() const {
+        const std::shared_ptr<bool> alive = m_Alive.lock();
+        return alive && *alive ? m_Service : nullptr;
+    }
+    // Looks the service up in the fabric when none is held; the one held, or null.
+    CollectibleFxService* Find();
+
+private:
+    CollectibleFxService* m_Service = nullptr;
+    std::weak_ptr<bool> m_Alive;
 };
 
 }  // namespace OstrelPackages::Meta::Collectibles

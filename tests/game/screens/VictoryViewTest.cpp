@@ -17,6 +17,7 @@
 #include "game/progression/CurrencyHelper.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/AnalyticsStorageHelper.h"
+#include "game/screens/CoinBurstFx.h"
 #include "game/screens/EnergyUsedView.h"
 #include "game/screens/PostProcessManager.h"
 #include "game/screens/ScrapeAgainView.h"
@@ -213,6 +214,24 @@ TEST_F(EndScreensTest, AMultiplierOfThreeOnFortyCoinsPaysOneHundredAndTwentyAndI
     RunFor(2.0f);
     EXPECT_EQ(TakeStates(), (std::vector<GameState>{GameState::IDLE, GameState::PLAY}))
         << "one way to the menu, and nothing else afterwards";
+}
+
+TEST_F(EndScreensTest, AMultiplierEarnedBeforeNoThanksComesInKeepsNoThanksAwayAfterward) {
+    LoadMain();
+    World.CreateObject("Loader").AddComponent<ABTestLoader>().SetEnabled(false);
+    ABTestLoader::General().MultiplyCoins = true;
+    ABTestLoader::General().ShowBeforeCompleteScreen = false;
+    Sdk->RewardedVideoAvailable = true;
+    WinARun(40);
+    ASSERT_NE(World.FindObjectOfType<CoinBurstFx>(), nullptr);
+    ASSERT_NE(Widget<ViewCurrency>(), nullptr);
+    RunFor(1.0f);  // no-thanks is due at 2 s
+    Widget<ViewCoinMultiplier>()->Button()->OnClick.Raise();
+    ASSERT_TRUE(Sdk->CompleteRewardedVideo(true));
+    RunFor(4.0f);
+    EXPECT_EQ(GameStateManager::Current(), GameState::PLAY);
+    EXPECT_EQ(Alpha(Widget<ViewNextNoThanks>()), 0.0f) << "its delayed fade-in does not outlive the screen";
+    EXPECT_FALSE(Widget<ViewNextNoThanks>()->IsInteractable());
 }
 
 TEST_F(EndScreensTest, WithoutALoaderTheMultiplierReadsTwoAndWithoutAVideoItToasts) {
