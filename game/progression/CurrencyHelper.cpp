@@ -65,27 +65,28 @@ void CurrencyHelper::UpdateMoney(int _Value) {
 
 void CurrencyHelper::AddReward(int _Value, engine::Transform* _CoinsOrigin) {
     m_CoinsOrigin = _CoinsOrigin;
-    if (m_CollectibleFxService) {
-        m_CollectibleFxService->AttachSource(*this);
-        m_CollectibleFxService->allCollectFXCompleted.Add<&CurrencyHelper::DetachFxService>(this);
+    if (CollectibleFxService* service = FxService()) {
+        service->AttachSource(*this);
+        service->allCollectFXCompleted.Add<&CurrencyHelper::DetachFxService>(this);
         ++m_Subscriptions;
     }
     UpdateMoney(_Value);
 }
 
 void CurrencyHelper::DetachFxService() {
-    if (!m_CollectibleFxService) return;
-    m_CollectibleFxService->DettachSource(*this);
+    CollectibleFxService* service = FxService();
+    if (!service) return;
+    service->DettachSource(*this);
     // The event skips handlers removed while it is raised, so the one notice undoes every reward given before
     // it here rather than one per subscription.
     for (; m_Subscriptions > 0; --m_Subscriptions)
-        m_CollectibleFxService->allCollectFXCompleted.Remove<&CurrencyHelper::DetachFxService>(this);
+        service->allCollectFXCompleted.Remove<&CurrencyHelper::DetachFxService>(this);
 }
 
 void CurrencyHelper::OnInitialization(OstrelPackages::Tech::Structure::FabricRetailer& retailer) {
     SetVisibilityState(OstrelPackages::Tech::Structure::Visibility::Visible);
     collectibleViewModel = WaitViewModel<CollectibleViewModel>(retailer);
-    m_CollectibleFxService = retailer.GetService<CollectibleFxService>();
+    HoldFxService(retailer.GetService<CollectibleFxService>());
 }
 
 void CurrencyHelper::StartGradualUnlocks() {
@@ -111,12 +112,12 @@ void CurrencyHelper::OnViewModelAdded(OstrelPackages::Tech::Structure::FabricRet
                                       OstrelPackages::Tech::Structure::IViewModel& viewModel) {
     FillArrived(viewModel, collectibleViewModel);
     // The service comes with the view model's patch.
-    if (!m_CollectibleFxService) m_CollectibleFxService = retailer.GetService<CollectibleFxService>();
+    if (!FxService()) HoldFxService(retailer.GetService<CollectibleFxService>());
 }
 
 void CurrencyHelper::OnViewModelsReady() {
-    if (!m_CollectibleFxService)
-        m_CollectibleFxService = OstrelPackages::Tech::Structure::FabricFacade::Retailer().GetService<CollectibleFxService>();
+    if (!FxService())
+        HoldFxService(OstrelPackages::Tech::Structure::FabricFacade::Retailer().GetService<CollectibleFxService>());
     ICollectible* coins = Coins();
     if (!coins) {
         engine::Log::Error("No collectible has the coins' id {}: coins are kept in memory this run", id);
@@ -138,14 +139,25 @@ void CurrencyHelper::OnViewModelsReady() {
     StartGradualUnlocks();
 }
 
+void CurrencyHelper::HoldFxService(CollectibleFxService* service) {
+    m_CollectibleFxService = service;
+    m_FxServiceAlive = service ? service->AliveToken() : std::weak_ptr<bool>();
+}
+
+CurrencyHelper::CollectibleFxService* CurrencyHelper::FxService() const {
+    // The fabric may dispose the service before this view: a disposed one is not reached again.
+    const std::shared_ptr<bool> alive = m_FxServiceAlive.lock();
+    return alive && *alive ? m_CollectibleFxService : nullptr;
+}
+
 void CurrencyHelper::DisposeManaged() {
     if (m_WaitedShop) m_WaitedShop->readyStateChanged.Remove<&CurrencyHelper::OnShopReadyChanged>(this);
     m_WaitedShop = nullptr;
-    if (m_CollectibleFxService)
+    if (CollectibleFxService* service = FxService())
         for (; m_Subscriptions > 0; --m_Subscriptions)
-            m_CollectibleFxService->allCollectFXCompleted.Remove<&CurrencyHelper::DetachFxService>(this);
+            service->allCollectFXCompleted.Remove<&CurrencyHelper::DetachFxService>(this);
     collectibleViewModel = nullptr;
-    m_CollectibleFxService = nullptr;
+    HoldFxService(nullptr);
 }
 
 void CurrencyHelper::Update() {

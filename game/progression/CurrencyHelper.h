@@ -62,6 +62,9 @@ protected:
 private:
     CollectibleViewModel* collectibleViewModel = nullptr;
     CollectibleFxService* m_CollectibleFxService = nullptr;
+    std::weak_ptr<bool> m_FxServiceAlive;
+    void HoldFxService(CollectibleFxService* service);
+    CollectibleFxService* FxService() const;
     engine::Transform* m_CoinsOrigin = nullptr;
     // The balance while the collectibles are not there.
     int m_Money = 0;
