@@ -77,8 +77,8 @@ const ChiselScript::Tuning& CurrentTuning() {
     return s_Valid;
 }
 
-// What the chisel asks of the score multiplier display, the run statistics and the upgrade multipliers; the
-// upgrades do not give theirs yet and read 1.
+// What the chisel asks of the score multiplier display, the run statistics and the upgrade multipliers (1 for
+// players outside the upgrade cohorts).
 void PlayWoodImpact(const Vector3& position, float pitch) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(Sounds::WOOD_IMPACT_LIGHT, position, 1.0f, pitch);
 }

@@ -18,6 +18,7 @@
 #include "game/sdk_bridge/AnalyticsStorageHelper.h"
 #include "tests/game/core/GameTestSupport.h"
 #include "tests/game/core/MainSceneSupport.h"
+#include "tests/game/screens/WheelScreenFixture.h"
 
 #include <cmath>
 #include <set>
@@ -123,38 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WheelOfferTest,
 
 // ---- The screen --------------------------------------------------------------------------------------------
 
-class WheelScreenTest : public game_testing::GameTest {
+class WheelScreenTest : public game_testing::WheelScreenFixture {
 protected:
-    WheelScreenTest() {
-        engine::Display::SetSize(1080, 1920);
-        engine::Screen::ClearSafeArea();
-        game_testing::PrepareMainScene(World);
-        Sdk->RewardedVideoAvailable = true;
-        Sdk->AnswerRewardedVideoAtOnce = true;
-        ABTestLoader::Wheel() = WheelOfFortuneConfig{};
-        ABTestLoader::Wheel().UseWOF = true;
-    }
-    ~WheelScreenTest() override {
-        ABTestLoader::Wheel() = WheelOfFortuneConfig{};
-        engine::Resources::Close();
-    }
-
-    // A returning player on level 2 in PLAY, the wheel opened.
-    void OpenWheel(bool afterLevel) {
-        ABTestLoader::Wheel().ShowOnGameComplete = afterLevel;
-        Store().SetInt("Level", 2);
-        ASSERT_TRUE(World.Scenes().Load("Main"));
-        Step(3, c_FrameDt);
-        GameScript::Instance()->StartGame();
-        Wheel = WOFManager::Instance();
-        ASSERT_NE(Wheel, nullptr);
-        GameStateManager::Change(afterLevel ? GameState::WIN : GameState::WOF2D);
-        if (afterLevel) GameStateManager::Change(GameState::WOF2D);
-        Screen = UIManager::Instance()->GetView<WOF2DView>();
-        ASSERT_NE(Screen, nullptr);
-        ASSERT_EQ(UIManager::Instance()->CurrentView(), Screen);
-    }
-    void RunFor(float seconds) { Step(static_cast<int>(seconds / c_FrameDt + 0.5f), c_FrameDt); }
     bool ResultShown() const { return Screen->_powerUpCollectedView->GetObject().ActiveInHierarchy(); }
     static bool Shown(const engine::Handle<engine::UiButton>& button) { return button->GetObject().ActiveInHierarchy(); }
 
@@ -172,8 +143,6 @@ protected:
         return *selected;
     }
 
-    WOFManager* Wheel = nullptr;
-    WOF2DView* Screen = nullptr;
     int Choice = -1;
 };
 
