@@ -17,6 +17,7 @@
 #include "game/screens/ScrapeAgainView.h"
 #include "game/screens/SettingsWidgets.h"
 #include "game/screens/ShopHolderView.h"
+#include "game/screens/ShopViews.h"
 #include "game/screens/StartButtons.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/ValueWidgets.h"
@@ -45,6 +46,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<DefeatView>("DefeatView");
     ComponentRegistry::Register<ScrapeAgainView>("ScrapeAgainView");
     ComponentRegistry::Register<ShopHolderView>("ShopHolderView");
+    ComponentRegistry::Register<ShopTile>("ShopTile");
+    OstrelPackages::Meta::Shop::RegisterShopComponents();
     ComponentRegistry::Register<WOF2DView>("WOF2DView");
     ComponentRegistry::Register<WOF2DSegment>("WOF2DSegment");
     ComponentRegistry::Register<WOFPowerUpActivated>("WOFPowerUpActivated");

@@ -92,10 +92,13 @@ const std::string& Category::PurchasableText() const {
 void Category::FillComposites(const std::vector<ICollectible*>& all) {
     m_Collectibles.clear();
     const int tag = MainTag();
+    const int secondary = SecondaryTag();
     for (ICollectible* candidate : all) {
         if (dynamic_cast<Category*>(candidate)) continue;
         const std::vector<int>& tags = candidate->Tags();
-        if (std::find(tags.begin(), tags.end(), tag) != tags.end()) m_Collectibles.push_back(candidate);
+        const auto carries = [&tags](int label) { return std::find(tags.begin(), tags.end(), label) != tags.end(); };
+        // A second page of a tag narrows it: only what carries its secondary label too.
+        if (carries(tag) && (secondary == 0 || carries(secondary))) m_Collectibles.push_back(candidate);
     }
     FillLinks(all);
 }

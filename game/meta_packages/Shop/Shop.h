@@ -3,20 +3,24 @@
 // player unlocks next of a tag. ShopPatch registers the view model and the service that fills it once the
 // collectibles are ready; no ShopConfig record gives a ready shop with no category.
 //
-// Opening, closing, pages and the visit counters belong to the shop screen built on this.
+// While open (Show to Hide) a category is selected, its pages are those sharing its main tag, and a timer
+// counts the whole seconds of the visit into the progress record. The screens (ShopViews.h) drive it.
 
 #include "game/foundation/Data/Data.h"
 #include "game/foundation/Structure/FabricPatch.h"
 #include "game/foundation/Structure/Service.h"
 #include "game/foundation/Structure/ViewModel.h"
+#include "game/foundation/Time/Timer.h"
 #include "game/meta_packages/Collectibles/CollectibleViewModel.h"
 
+#include <memory>
 #include <vector>
 
 namespace OstrelPackages::Meta::Shop {
 
 using Collectibles::Category;
 using Collectibles::ICollectible;
+using Tech::Timer;
 
 class ShopConfig : public Tech::Config {
 public:
@@ -61,10 +65,36 @@ class Shop final : public Tech::Structure::ViewModel {
 public:
     static inline bool AlwaysDisplayIcon = false;
 
+    // `held` while the fabric still holds it undisposed; none otherwise. Views that outlive the fabric at quit
+    // ask this before they unsubscribe.
+    static Shop* Live(const Shop* held);
+
+    // (previous, new): on every SetCategory, also when nothing changed.
+    engine::Event<Category*, Category*> categoryChanged;
+    engine::Event<Category*> pageChanged;
+    // The id of the page collected from.
+    engine::Event<int> collectStart;
+    engine::Event<ICollectible&> collectFinished;
+
     const std::vector<Category*>& FullCategoryList() const { return fullCategoryList; }
     ShopConfig* Config() const { return config; }
     ShopProgress* Progress() const { return progress; }
     int RewardPackId() const { return config ? config->packDataId : 0; }
+
+    // The selected tab's category; none while the shop is closed.
+    Category* SelectedCategory() const { return category; }
+    const std::vector<Category*>& Pages() const { return pages; }
+    int PageIndex() const { return pageIndex; }
+    // The current page, else the selected category.
+    Category* Page() const;
+    bool IsOpen() const { return shopDurationTimer.IsRunning(); }
+    const Timer& DurationTimer() const { return shopDurationTimer; }
+
+    int NumberOfPurchaseDone() const { return progress ? progress->numberOfPurchaseDone : 0; }
+    int ModuleOpenCount() const { return progress ? progress->moduleOpenCount : 0; }
+    int RewardedVideoWatched() const { return progress ? progress->rewardedVideoWatched : 0; }
+    int TotalSecondSpentInShop() const { return progress ? progress->totalSecondSpentInShop : 0; }
+    int LastOpeningTotalSecondSpentInShop() const { return progress ? progress->lastOpeningTotalSecondSpentInShop : 0; }
 
     // The categories of `categories` named by the configuration, in its order; then the collectible in use of
     // each main tag; then the shop is ready.
@@ -75,6 +105,25 @@ public:
     Category* GetCategory(const Category* newCategory) const;
     // None for a negative id or an id the shop does not hold.
     Category* GetCategory(int categoryId) const;
+
+    // The categories of the shop sharing the main tag of `newCategory` become the pages; the page shown first
+    // is the first with a collectible in use, else the first holding a collectible with an amount, else 0.
+    void SetPageList(Category* newCategory);
+    void SetCategory(Category* newCategory);
+    void SetCategory(int categoryId);
+    // An index outside the pages is refused (logged): the page stays.
+    void ChangePage(int index);
+
+    void IncreaseRvWatchedCount();
+    void CollectStart();
+    void CollectEnd(ICollectible& collectible);
+
+    // Counts the visit and selects the first category; refused (logged) when the shop has none, so a shop
+    // without categories never opens.
+    bool Show();
+    void OnShopDurationTimerTicked(Timer& timer);
+    void Hide();
+    void Reset();
 
     ICollectible* GetCurrentlyUsedCollectibleFor(int primaryLabelId) const;
     // The first (second) collectible of the tag's categories not owned in full; none past the last.
@@ -90,6 +139,10 @@ private:
     ICollectible* NthUnlock(int primaryLabelId, int n) const;
 
     std::vector<Category*> fullCategoryList;
+    Category* category = nullptr;
+    std::vector<Category*> pages;
+    int pageIndex = 0;
+    Timer shopDurationTimer;
     ShopConfig* config = nullptr;
     ShopProgress* progress = nullptr;
 };
