@@ -72,7 +72,9 @@ TEST_F(ShopTest, AVisitCountsItsWholeSecondsAtARealFrameRate) {
     EXPECT_EQ(shop.SelectedCategory(), &Page(40));
     ASSERT_EQ(Sdk->CountOf("OnRewardedVideoButtonShown"), 1);
     for (const FakeOstrelVeyraBackend::Call& call : Sdk->Calls())
-        if (call.Operation == "OnRewardedVideoButtonShown") EXPECT_EQ(call.Argument, "shop_top_up");
+        if (call.Operation == "OnRewardedVideoButtonShown") {
+            EXPECT_EQ(call.Argument, "shop_top_up");
+        }
     Step(312, 1.0f / 30.0f);  // 10.4 s
     EXPECT_EQ(shop.TotalSecondSpentInShop(), 10);
     EXPECT_EQ(shop.LastOpeningTotalSecondSpentInShop(), 10);
