@@ -206,7 +206,9 @@ void Boss::Taunt(float distance) {
     m_Sequence.Append(engine::Tween::MoveLocal(transform, loop, 1.0f))
         .Join(engine::Tween::RotateLocal(transform, Vector3(0.0f), 1.0f))
         .AppendCallback([this, distance] {
-            m_Sequence = BossMovePattern(GetTransform()).GenerateRandomPattern({-3.0f, 3.0f, distance}, 5 - m_Health);
+            // 2 points at full health, 3 and 4 as it weakens; a boss of more health than 3 still flies 2.
+            const int points = std::max(2, 5 - m_Health);
+            m_Sequence = BossMovePattern(GetTransform()).GenerateRandomPattern({-3.0f, 3.0f, distance}, points);
         })
         .SetTarget(this);
 }
