@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss]\n");
         return 2;
     }
-    Log::SetLevel(std::getenv("BENCH_LOG") ? LogLevel::Info : LogLevel::Warning);
+    Log::SetLevel(LogLevel::Warning);
     Random::Seed(7);
 
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "shavings-bench-game";
