@@ -6,6 +6,7 @@
 //     bench_game [FRAMES] --turning-log  every level drawn from the turning log and a plain trunk
 //     bench_game [FRAMES] --fevers [--glove]  from level 6, a fever charged by every 6-unit shaving (1.5 s of
 //                                      charge); with --glove as the cohort "BoxingGlove", the glove's run
+//     bench_game [FRAMES] --boss       level 5 under the cohort "BossLevel" again and again: the boss fight
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
@@ -15,6 +16,9 @@
 // aside) and a row of three loot boxes, the autoplay driver throws shavings at what the chisel cannot break and
 // steers round blockers, and a lost level is played again; the breaks, box openings, wins and losses are
 // counted too.
+//
+// With --boss the autoplay driver throws at the boss and round its thrown elements; every won level is followed
+// by level 5 again. The bosses destroyed are counted, with the frames of a fight and how many of those allocate.
 //
 // With --fevers the autoplay driver plays as with --obstacles; the fevers (or the glove's runs) are counted, with the frames spent charging or in the mode and
 // how many of those allocate.
@@ -40,6 +44,7 @@
 #include "game/carving/GameplayManager.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Flow/LevelManagerScript.h"
+#include "game/course/Boss.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/carving/Breaker.h"
@@ -158,7 +163,7 @@ bool UseTurningLogCourse() {
 int main(int argc, char** argv) {
     using namespace engine;
     uint64_t frames = 3600;
-    bool obstacles = false, turningLog = false, fevers = false, glove = false;
+    bool obstacles = false, turningLog = false, fevers = false, glove = false, boss = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--obstacles") == 0)
             obstacles = true;
@@ -168,11 +173,13 @@ int main(int argc, char** argv) {
             fevers = true;
         else if (std::strcmp(argv[i], "--glove") == 0)
             fevers = glove = true;
+        else if (std::strcmp(argv[i], "--boss") == 0)
+            boss = true;
         else
             frames = std::strtoull(argv[i], nullptr, 10);
     }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove]]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -183,6 +190,7 @@ int main(int argc, char** argv) {
     std::optional<DataFolder> folder = DataFolder::Open(data);
     if (!folder) return 1;
     if (fevers) folder->Write("settings.json", R"({"Level": 6})");
+    if (boss) folder->Write("settings.json", R"({"Level": 5})");
     Settings::Open(*folder);
     DataFolder::SetCurrent(folder);
     folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
         ABTestLoader::General().FeverTriggerDelay = 1.5f;
     }
     if (glove) OstrelVeyra::SetCohortOverride("BoxingGlove");
+    if (boss) OstrelVeyra::SetCohortOverride("BossLevel");
     if (!Resources::Open(Resources::DefaultRoot())) return 1;
     RegisterRenderComponents();
     RegisterUiComponents();
@@ -219,8 +228,10 @@ int main(int argc, char** argv) {
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
-            if (state != GameState::WIN && !((obstacles || fevers) && state == GameState::LOSE)) return;
+            if (state != GameState::WIN && !((obstacles || fevers || boss) && state == GameState::LOSE)) return;
             ++(state == GameState::WIN ? wins : losses);
+            if (boss)
+                if (LevelManagerScript* levels = LevelManagerScript::Instance()) levels->SetCurrentLevelIndex(5);
             if (GameScript* game = GameScript::Instance()) game->MainMenu();
         });
         // Frames on a turning log and logs cut to their end, so a run shows the cuts were timed.
@@ -256,18 +267,38 @@ int main(int argc, char** argv) {
                 wasFeverFrame = inFever || (chisel && chisel->FeverEffect);
                 lastCount = diagnostics::AllocationCount();
             });
+        // Bosses destroyed, and the frames of a fight (in PLAY, the boss taunting, hit or attacking), with those that
+        // allocated.
+        int bossesDestroyed = 0;
+        uint64_t bossFrames = 0, bossFramesAllocating = 0, bossCount = diagnostics::AllocationCount();
+        const Connection destroyed = Boss::OnBossDestroyed.Connect([&] { ++bossesDestroyed; });
+        if (boss)
+            world.AddHook(FramePhase::EndOfFrame, [&] {
+                const uint64_t count = diagnostics::AllocationCount();
+                const LevelManagerScript* levels = LevelManagerScript::Instance();
+                const Boss* fighting = levels ? levels->Boss.Get() : nullptr;
+                const BossState state = fighting ? fighting->State() : BossState::NOT_ASSIGNED;
+                const bool fight = state == BossState::TAUNT || state == BossState::ATTACK || state == BossState::HIT;
+                if (fight && GameStateManager::Current() == GameState::PLAY) {
+                    ++bossFrames;
+                    if (count != bossCount) ++bossFramesAllocating;
+                }
+                bossCount = diagnostics::AllocationCount();
+            });
         if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse()) ||
             (turningLog && !UseTurningLogCourse())) {
             status = 1;
         } else {
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
-            if (obstacles || fevers)
+            if (obstacles || fevers || boss)
                 AutoplayDriver::Install(world, pointer);
             else
                 Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
             breaks = opened = wins = losses = logFrames = logsCut = feverRuns = 0;
             feverFrames = feverFramesAllocating = 0;
+            bossesDestroyed = 0;
+            bossFrames = bossFramesAllocating = 0;
             const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
@@ -275,6 +306,11 @@ int main(int argc, char** argv) {
             if (obstacles)
                 std::printf("obstacles broken: %d, boxes opened: %d, levels won: %d, lost: %d\n", breaks, opened, wins,
                             losses);
+            if (boss)
+                std::printf("bosses destroyed: %d, levels won: %d, lost: %d, frames of a fight: %llu, of which "
+                            "allocating: %llu\n",
+                            bossesDestroyed, wins, losses, static_cast<unsigned long long>(bossFrames),
+                            static_cast<unsigned long long>(bossFramesAllocating));
             if (fevers)
                 std::printf("%s: %d, frames charging or in it: %llu, of which allocating: %llu; obstacles broken: %d\n",
                             glove ? "glove runs" : "fevers", feverRuns, static_cast<unsigned long long>(feverFrames),

@@ -14,6 +14,7 @@
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Input/JoystickScript.h"
+#include "game/course/Boss.h"
 #include "game/course/PathElementScript.h"
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
@@ -156,6 +157,19 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
         sink.OnPointer(engine::PointerAction::Move, m_Position.x, m_Position.y, 0);
 }
 
+// The boss's hit volume reaches down to the log ahead, so a big shaving thrown from the lane meets it.
+bool AutoplayDriver::AimAtBoss(const ChiselScript& chisel) {
+    const LevelManagerScript* levels = LevelManagerScript::Instance();
+    const Boss* boss = levels ? levels->Boss.Get() : nullptr;
+    if (!boss || boss->State() != BossState::TAUNT || !boss->GetObject().ActiveInHierarchy()) return true;
+    m_Plan = Plan::Throw;
+    const SpiralScrit* spiral = chisel.CurrentSpiral.Get();
+    if (!spiral || !spiral->IsBigSpiral() || !m_Down) return true;
+    m_LiftedUntil = m_Frame + m_Rhythm.LiftFrames;
+    ++m_Throws;
+    return false;
+}
+
 // False when the finger must lift now; with a plan other than the rhythm, true holds it down.
 bool AutoplayDriver::PlayFrame(ChiselScript& chisel, PathScript& path) {
     const float bodyZ = chisel.ChiselTransform().Position().z;
@@ -176,7 +190,7 @@ bool AutoplayDriver::PlayFrame(ChiselScript& chisel, PathScript& path) {
     }
 
     const Obstacle* threat = FirstThreat(chisel, laneX, bodyZ, bodyZ + c_LookAhead);
-    if (!threat) return true;
+    if (!threat) return AimAtBoss(chisel);
     const float distance = threat->Z - bodyZ;
     if (Throwable(chisel, *threat->Breakable)) {
         // Thrown at already: the shaving is on its way.

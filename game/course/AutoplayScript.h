@@ -13,7 +13,8 @@
 // shaving is big and lifts it just before the chisel reaches the obstacle. One nothing thrown breaks (iron, a
 // tree, a scale): it drags the finger sideways, finger held, toward the nearest parallel log with no such
 // obstacle; with none free it keeps digging. The drag is as long as the steer needs, past the screen's edge
-// if need be: the joystick moves the chisel little per pixel. Past the finish line it grows one finish
+// if need be: the joystick moves the chisel little per pixel. With the lane clear and a boss taunting, it grows a
+// big shaving and throws it at the boss. Past the finish line it grows one finish
 // shaving until it is big and throws it at the boxes ahead.
 
 #include "engine/core/Handle.h"
@@ -89,6 +90,8 @@ private:
 
     bool RhythmDown() const;
     bool PlayFrame(ChiselScript& chisel, PathScript& path);
+    // With nothing in the way, a taunting boss is the target: hold until the shaving is big, then throw it.
+    bool AimAtBoss(const ChiselScript& chisel);
     bool FinishFrame(const ChiselScript& chisel);
     // The standing obstacles on the course between z `from` and `to`, in no order.
     void CollectObstacles(PathScript& path, float from, float to);

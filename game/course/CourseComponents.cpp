@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/ui/WorldText.h"
 #include "game/course/BackgroundLoop.h"
+#include "game/course/Boss.h"
 #include "game/course/BulbLightScript.h"
 #include "game/course/CurveFinishLineFX.h"
 #include "game/course/LootBoxes/ConfettiCanonScript.h"
@@ -42,6 +43,7 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<Props>("Props");
     ComponentRegistry::Register<PropsSpawnArea>("PropsSpawnArea");
     ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
+    ComponentRegistry::Register<Boss>("Boss");
     ComponentRegistry::Register<IronObstacle>("IronObstacle");
     ComponentRegistry::Register<TreeObstacleScript>("TreeObstacleScript");
     ComponentRegistry::Register<ScaleScript>("ScaleScript");

@@ -15,6 +15,8 @@
 #include "game/core/Helpers/MoveObjectComponent.h"
 #include "game/core/Helpers/MyLib.h"
 #include "game/core/Levels/Level.h"
+#include "game/core/Levels/LevelMode.h"
+#include "game/course/Boss.h"
 #include "game/course/FinishLineScript.h"
 #include "game/course/PathElementPool.h"
 #include "game/course/PathElementScript.h"
@@ -34,6 +36,8 @@ constexpr size_t c_ReservedElements = 16;
 // Elements of a drawn kind kept ready beyond those that span the horizon: the course holds one more than that
 // (it reaches behind the camera), and one is added in a frame before the rearmost goes.
 constexpr int c_WarmedBeyondHorizon = 2;
+// Free copies of each template a boss throws: one attack throws three, never one template twice running.
+constexpr int c_WarmedBossThrows = 2;
 
 // Tracks that meet continue one log only when their facing sections are of one kind: a straight log beside a
 // turning log keeps its cap, or its hollow end would show across the turning log's free length.
@@ -87,6 +91,12 @@ void PathScript::WarmPool() {
     if (std::shared_ptr<engine::Template> finishLine = level->GetFinishLine())
         PathElementPool::Of(GetWorld()).Warm(finishLine, levels ? levels->FinishSectionRef : nullptr, 0.0f, 1,
                                              GetTransform());
+    // A boss level's boss throws its elements into this course: an attack may throw one template twice.
+    if (level->Mode && dynamic_cast<const LmBoss*>(level->Mode.get()))
+        if (const Boss* boss = levels ? levels->Boss.Get() : nullptr)
+            for (const PathElementRef& thrown : boss->BossPathElements)
+                PathElementPool::Of(GetWorld()).Warm(thrown, DefaultSectionTemplate(), 0.0f, c_WarmedBossThrows,
+                                                     GetTransform());
     // Under its cohort the fever is the glove's run, which streams from the glove's own course.
     const BoxingGlove* glove = BoxingGlove::Instance();
     if (glove && glove->BoxingGlovePremadeLevel && OstrelVeyra::GetPlayerCohort() == "BoxingGlove") {

@@ -17,6 +17,8 @@ public:
     static constexpr int c_HeldSpiral = 11;
     // A breaker bounced back out of a broken pane.
     static constexpr int c_BouncedBreaker = 19;
+    // The boss's hit volume: only shavings, thrown or held, meet it.
+    static constexpr int c_Boss = 20;
     static constexpr std::string_view c_MatrixResource = "Config/LayerMatrix";
 
     // Reads the layer matrix from content and gives it to the world's physics. False, with the error logged

@@ -25,3 +25,8 @@ void ViewProgressBar::DisplayProgress(float _Percent01) {
     const engine::Vector3 scale = t.LocalScale();
     t.SetLocalScale({_Percent01, scale.y, scale.z});
 }
+
+float ViewProgressBar::DisplayedProgress() const {
+    const engine::UiImage* image = m_ProgressImage.Get();
+    return image ? image->GetTransform().LocalScale().x : 0.0f;
+}

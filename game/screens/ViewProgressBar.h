@@ -15,6 +15,8 @@ public:
     void SetProgress(float value);
     // The bar's image scaled along x to `_Percent01`.
     void DisplayProgress(float _Percent01);
+    // What the bar shows: its image's x scale (0 without an image).
+    float DisplayedProgress() const;
     // The dug fraction: the bar shows what is left to dig.
     void OnProgress(float _Percent01) { SetProgress(1.0f - _Percent01); }
 

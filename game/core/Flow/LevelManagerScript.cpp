@@ -178,6 +178,7 @@ void LevelManagerScript::AddPath() {
     CurrentPath = &path;
     const int level = CurrentLevelIndex();
     path.Init(GetLevel(level));
+    if (::Boss* boss = Boss.Get()) boss->RegenHealth();
     engine::Log::Info("Level {} ready ({}): {:.1f} units to dig", level,
                       dynamic_cast<LmBoss*>(CurrentLevel->Mode.get())    ? "boss"
                       : dynamic_cast<LmBonus*>(CurrentLevel->Mode.get()) ? "bonus"
