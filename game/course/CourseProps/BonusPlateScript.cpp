@@ -132,15 +132,20 @@ void BonusPlateScript::Update() {
             GetObject().SetActive(false);
             return;
         }
+        engine::Log::Info("Bonus plate at {:.1f} is laid; the next one after {:.1f} s", GetTransform().Position().z,
+                          TimeBetweenCalls);
     }
     ChiselScript* chisel = ChiselScript::CurrentChisel();
     const engine::Object* body = chisel ? chisel->Chisel.Get() : nullptr;
     if (const Verdict verdict = body ? Judge(body->GetTransform().Position()) : Verdict::Outside;
         verdict != Verdict::Outside) {
-        if (verdict == Verdict::WrongDig)
+        if (verdict == Verdict::WrongDig) {
+            engine::Log::Info("Bonus plate at {:.1f}: dug at its end", GetTransform().Position().z);
             chisel->WrongDigging();
-        else if (verdict == Verdict::Bonus)
+        } else if (verdict == Verdict::Bonus) {
+            engine::Log::Info("Bonus plate at {:.1f}: dug through its centre", GetTransform().Position().z);
             Bonus();
+        }
         m_Acted = true;
         SetEnabled(false);
         StartRoutine(PutAwayLater());

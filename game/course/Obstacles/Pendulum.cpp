@@ -47,6 +47,29 @@ void Pendulum::Awake() {
     }
     if (const auto* joint = GetComponent<engine::Joint>()) m_BuiltAnchor = joint->Anchor;
     if (const engine::RigidBody* body = TargetRB.Get()) m_BuiltInterpolation = body->Interpolation;
+    Hold();
+}
+
+void Pendulum::Hold() {
+    engine::RigidBody* body = TargetRB.Get();
+    m_Held = body && !body->IsKinematic;
+    if (m_Held) body->SetKinematic(true);
+    m_LastPosition = GetTransform().Position();
+}
+
+void Pendulum::Release() {
+    engine::RigidBody* body = TargetRB.Get();
+    if (!body) return;
+    if (m_Held) {
+        m_Held = false;
+        body->SetKinematic(false);
+        body->SetVelocity(engine::Vector3(0.0f));
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+        // The joint starts from where the element came to rest.
+        if (auto* joint = GetComponent<engine::Joint>(); joint && joint->IsActive())
+            joint->SetConnectedBody(joint->ConnectedBody.Get());
+    }
+    body->AddForce(m_Push, engine::ForceMode::VelocityChange);
 }
 
 void Pendulum::Begin() {
@@ -90,9 +113,13 @@ void Pendulum::Update() {
         m_InterpolationIn = -1.0f;
         if (engine::RigidBody* body = TargetRB.Get()) body->SetInterpolation(m_Interpolation);
     }
-    if (m_PushIn >= 0.0f && (m_PushIn -= dt) <= 0.0f) {
+    // The delay runs once the element has come to rest (it slides into place when it is added).
+    const engine::Vector3 position = GetTransform().Position();
+    const bool still = !m_Held || position == m_LastPosition;
+    m_LastPosition = position;
+    if (m_PushIn >= 0.0f && still && (m_PushIn -= dt) <= 0.0f) {
         m_PushIn = -1.0f;
-        if (engine::RigidBody* body = TargetRB.Get()) body->AddForce(m_Push, engine::ForceMode::VelocityChange);
+        Release();
     }
 #ifdef SHAVINGS_DEBUG_BUILD
     // A developer's key only: in a shipped build a key must not break the course.
@@ -182,4 +209,5 @@ void Pendulum::ResetForReuse() {
     m_Push = engine::Vector3(0.0f);
     m_PushIn = -1.0f;
     m_InterpolationIn = -1.0f;
+    Hold();
 }

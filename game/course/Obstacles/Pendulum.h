@@ -8,7 +8,8 @@
 // The component sits on the bob: its rigid body is `TargetRB`, its collider (a trigger) the one the chisel,
 // the shavings and the breaker meet. `SetTargetScale` resizes the bob and keeps the rope's size and the joint's
 // pivot where they are. The first push and the random size are drawn when the pendulum first plays, and again
-// when its element is reused.
+// when its element is reused; the push's delay counts once the element has come to rest, and until the push the
+// bob hangs still.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
@@ -90,8 +91,14 @@ private:
     void Begin();
     // After a resize: the joint's anchor on the bob follows, so the pivot stays where it was.
     void KeepPivot(const engine::Vector3& pivotWorld);
+    // Until its push the bob hangs still with its element (kinematic), so the element's slide into place does
+    // not tear it from its hinge; at the push it swings free from where it hangs.
+    void Hold();
+    void Release();
 
     bool m_Begun = false;
+    bool m_Held = false;
+    engine::Vector3 m_LastPosition{0.0f};
     float m_SustainedForce = 1.0f;  // the designer's value, which IDLE and FIXED set to 0 while they play
     engine::Vector3 m_Push{0.0f};
     float m_PushIn = -1.0f;
