@@ -91,7 +91,7 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
-std::vector<std::string> App::BuildList() { return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve"}; }
+std::vector<std::string> App::BuildList() { return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps"}; }
 
 int App::Main(int argc, const char* const* argv) {
     AppOptions options;

@@ -10,6 +10,7 @@
 #include "engine/physics/PointJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerRelay.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<HingeJoint>("HingeJoint");
     ComponentRegistry::Register<PointJoint>("PointJoint");
     ComponentRegistry::Register<ConeTwistJoint>("ConeTwistJoint");
+    ComponentRegistry::Register<TriggerRelay>("TriggerRelay");
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@
 #include "game/carving/SkinController.h"
 #include "game/core/Score/TrackerManager.h"
 #include "game/course/PathElementScript.h"
+#include "game/course/CourseProps/BasketBallHoop.h"
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
 #include "game/progression/IncrementalManager.h"
@@ -1042,6 +1043,8 @@ void ChiselScript::Revive(float pos) {
 bool ChiselScript::IsOnFloor(const Vector3& position, uint32_t layerMask) const {
     if (CurrentSection) return true;
     engine::RaycastHit hit;
-    // Hoops (course props) do not count as floor; none exist yet, so any hit does.
-    return engine::PhysicsWorld::Of(GetWorld()).Raycast(position, Vector3(0.0f, -1.0f, 0.0f), hit, 10.0f, layerMask);
+    if (!engine::PhysicsWorld::Of(GetWorld()).Raycast(position, Vector3(0.0f, -1.0f, 0.0f), hit, 10.0f, layerMask))
+        return false;
+    // A hoop (a course prop) is not floor.
+    return !(hit.Object && hit.Object->GetComponentInParent<BasketBallHoop>(true));
 }

@@ -23,6 +23,7 @@
 #include "game/core/Flow/Objective.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/course/LootBoxes/IBox.h"
+#include "game/course/Obstacles/PendulumBreaker.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/progression/IncrementalManager.h"
 
@@ -208,8 +209,8 @@ void SpiralScrit::Break(Breaker& _Breaker) {
 }
 
 bool SpiralScrit::IsForceBreaker(const Breaker& _Breaker) const {
-    // Only a pendulum's bob breaks a shaving whatever its strength; pendulums are not on the course yet.
-    return false;
+    // Only a pendulum's bob breaks a shaving whatever its strength; its breaker sits on the pendulum's object.
+    return dynamic_cast<const PendulumBreaker*>(&_Breaker) != nullptr;
 }
 
 void SpiralScrit::Throw(const engine::Vector3& velocityChange, const engine::Vector3& angularVelocityChange) {

@@ -18,16 +18,21 @@
 #include "game/course/LootBoxes/LootBoxScript.h"
 #include "game/course/PassiveBoxScript.h"
 #include "game/course/CourseContentCheck.h"
+#include "game/course/CourseProps/BasketBallHoop.h"
+#include "game/course/CourseProps/BonusPlateScript.h"
 #include "game/course/EndOfTheRoadScript.h"
 #include "game/course/FinishLineScript.h"
 #include "game/course/MagnetCollectable.h"
 #include "game/course/Obstacles/GlassScript.h"
+#include "game/course/Obstacles/Pendulum.h"
+#include "game/course/Obstacles/PendulumBreaker.h"
 #include "game/course/Obstacles/PathObstacle.h"
 #include "game/course/Obstacles/Ramp.h"
 #include "game/course/Obstacles/SawScript.h"
 #include "game/course/Obstacles/Target.h"
 #include "game/course/Obstacles/WallScript.h"
 #include "game/course/PathElementScript.h"
+#include "game/course/Traps/Traps.h"
 #include "game/course/WOFInGameTrigger.h"
 
 void RegisterCourseComponents() {
@@ -64,6 +69,19 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<CurveFinishLineFX>("CurveFinishLineFX");
     ComponentRegistry::Register<BulbLightScript>("BulbLightScript");
     ComponentRegistry::Register<PassiveBoxScript>("PassiveBoxScript");
+    ComponentRegistry::Register<Pendulum>("Pendulum");
+    ComponentRegistry::Register<PendulumBreaker>("PendulumBreaker");
+    ComponentRegistry::Register<SkullBox>("SkullBox");
+    ComponentRegistry::Register<GateScript>("GateScript");
+    ComponentRegistry::Register<ButtonDoorScript>("ButtonDoorScript");
+    ComponentRegistry::Register<StopCollisionVelocity>("StopCollisionVelocity");
+    ComponentRegistry::Register<Water>("Water");
+    ComponentRegistry::Register<TargetPositionMarkerScript>("TargetPositionMarkerScript");
+    ComponentRegistry::Register<BonusPlateScript>("BonusPlateScript");
+    ComponentRegistry::Register<BasketBallHoop>("BasketBallHoop");
+    ComponentRegistry::Register<AddPointScript>("AddPointScript");
+    ComponentRegistry::Register<WoodHoopScript>("WoodHoopScript");
+    ComponentRegistry::Register<NailsScript>("NailsScript");
     // What designer events (a passive box's actions) may call.
     ComponentRegistry::RegisterMethod<&ConfettiCanonScript::Fire>("Fire");
     ComponentRegistry::RegisterMethod<&ConfettiCanonScript::InstantFire>("InstantFire");
@@ -74,5 +92,16 @@ void RegisterCourseComponents() {
     ComponentRegistry::RegisterMethod<&BulbLightScript::TurnAllBulbON>("TurnAllBulbON");
     ComponentRegistry::RegisterMethod<&BulbLightScript::TurnAllBulbOFF>("TurnAllBulbOFF");
     ComponentRegistry::RegisterMethod<&PassiveBoxScript::UpdateText>("UpdateText");
+    // The traps' and props' designer wiring (a TriggerRelay's event, an animation).
+    ComponentRegistry::RegisterMethod<&SkullBox::KillChisel>("KillChisel");
+    ComponentRegistry::RegisterMethod<&GateScript::Open>("Open");
+    ComponentRegistry::RegisterMethod<&ButtonDoorScript::PushButton>("PushButton");
+    ComponentRegistry::RegisterMethod<&TargetPositionMarkerScript::Show>("Show");
+    ComponentRegistry::RegisterMethod<&TargetPositionMarkerScript::Hide>("Hide");
+    ComponentRegistry::RegisterMethod<&TargetPositionMarkerScript::ShowCenter>("ShowCenter");
+    ComponentRegistry::RegisterMethod<&TargetPositionMarkerScript::HideCenter>("HideCenter");
+    ComponentRegistry::RegisterMethod<&TargetPositionMarkerScript::SetCenterScale>("SetCenterScale");
+    ComponentRegistry::RegisterMethod<&BasketBallHoop::StartAllAnimations>("StartAllAnimations");
+    ComponentRegistry::RegisterMethod<&BasketBallHoop::StopAllAnimations>("StopAllAnimations");
     engine::Template::AddLoadCheck(&CheckCourseTemplate);
 }

@@ -42,5 +42,22 @@ void SquareLineScript::Update() {
     if (Temps < TransparencyRetard) return;
     Transparency = SmoothDamp(Transparency, TransparencyCible, Velocity3, SmoothTimeTransparency, dt);
     if (line) line->StartColor = line->EndColor = engine::Color::White().WithAlpha(Transparency);
-    if (Transparency <= 0.05f) GetWorld().Destroy(&GetObject());
+    if (Transparency > 0.05f) return;
+    if (Recycled)
+        GetObject().SetActive(false);
+    else
+        GetWorld().Destroy(&GetObject());
+}
+
+void SquareLineScript::Restart() {
+    Temps = 0.0f;
+    Scale = ScaleInit;
+    Width = WidthInit;
+    Transparency = TransparencyInit;
+    Velocity1 = Velocity2 = Velocity3 = 0.0f;
+    if (engine::LineRenderer* line = Line.Get()) {
+        line->StartColor = line->EndColor = engine::Color::White().WithAlpha(Transparency);
+        line->StartWidth = line->EndWidth = Width;
+    }
+    GetObject().SetActive(true);
 }

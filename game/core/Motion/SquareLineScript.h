@@ -1,6 +1,6 @@
 #pragma once
 // A square outline around a plate that grows outward, thickens and fades once its delays pass, then destroys
-// its object when nearly transparent. The line renderer draws the four corners as a closed loop in the
+// its object when nearly transparent (or switches it off, for an owner that shows it again). The line renderer draws the four corners as a closed loop in the
 // object's local plane.
 
 #include "engine/core/Component.h"
@@ -29,6 +29,11 @@ public:
     float Temps = 0.0f;
     float Scale = 0.0f, Width = 0.0f, Transparency = 1.0f;
     float Velocity1 = 0.0f, Velocity2 = 0.0f, Velocity3 = 0.0f;
+    // Kept by its owner and shown again: switched off when it has faded instead of destroyed.
+    bool Recycled = false;
+
+    // From the start again (its delays and initial values), shown.
+    void Restart();
 
     template <class V>
     void Visit(V& v) {

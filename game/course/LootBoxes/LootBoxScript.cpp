@@ -13,20 +13,11 @@
 #include "game/core/Helpers/ScaleObjectComponent.h"
 #include "game/course/LootBoxes/ConfettiCanonScript.h"
 #include "game/course/LootBoxes/LootBoxPatternScript.h"
+#include "game/course/Obstacles/ObstacleFx.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// Stops the eases still under way on an object, so they do not carry on after a reset.
-template <class T>
-void StopEases(engine::Object& object) {
-    while (T* ease = object.GetComponent<T>()) object.GetWorld().Destroy(ease);
-}
-
-}  // namespace
 
 void LootBoxScript::Awake() {
     if (engine::RenderComponent* frame = InvisibleFrame.Get()) frame->SetEnabled(false);
@@ -179,14 +170,14 @@ void LootBoxScript::ResetForReuse() {
     BoxBase::ResetForReuse();
     m_CoinTimer = -1.0f;
     if (engine::Object* body = Box.Get()) {
-        StopEases<MoveObjectComponent>(*body);
-        StopEases<ScaleObjectComponent>(*body);
+        obstacles::StopEases<MoveObjectComponent>(*body);
+        obstacles::StopEases<ScaleObjectComponent>(*body);
         body->GetTransform().SetLocalPosition(m_BodyPosition);
         body->GetTransform().SetLocalScale(m_BodyScale);
     }
     if (engine::Light* light = BoxLight.Get()) light->SetEnabled(m_LightOn);
     if (engine::RenderComponent* frame = InvisibleFrame.Get()) {
-        StopEases<ScaleObjectComponent>(frame->GetObject());
+        obstacles::StopEases<ScaleObjectComponent>(frame->GetObject());
         frame->SetEnabled(false);
     }
     ApplyDepth();

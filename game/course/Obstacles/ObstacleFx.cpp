@@ -40,6 +40,11 @@ void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& positio
     MakeEffect(effect, position, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), owner, field);
 }
 
+void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Quaternion& rotation,
+                       const engine::Component& owner, std::string_view field) {
+    MakeEffect(effect, position, rotation, owner, field);
+}
+
 void ReserveEffect(const TemplateRef& effect) {
     if (FxManager* fx = FxManager::Instance()) fx->ReservePool(effect);
 }

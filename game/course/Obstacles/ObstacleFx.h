@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
+#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ void Explode(const TemplateRef& explosion, const engine::Component& obstacle, st
 // A template shown at a point (pooled like the explosion), gone 2 s later; logged and skipped when missing.
 void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Component& owner,
                        std::string_view field);
+void MakeForTwoSeconds(const TemplateRef& effect, const engine::Vector3& position, const engine::Quaternion& rotation,
+                       const engine::Component& owner, std::string_view field);
 
 // What a pooled element's obstacles ready when the element is made (ReusablePart::ReserveForReuse), so that
 // their first break creates nothing: the pool of an effect, and the components of a part kept hidden until
@@ -34,6 +37,13 @@ void WakeHidden(engine::Object* part);
 // Each body flies forward, a little to either side, spinning: impulse (forward + right·u)·v and impulse
 // torque (forward + up·u')·w, u and u' in [-0.5, 0.5], v in [5, 10], w in [-10, 10].
 void Fling(const std::vector<engine::Handle<engine::RigidBody>>& bodies);
+
+// Stops the eases (MyLib's animation components of type T) still under way on an object, so they do not carry
+// on after a reset.
+template <class T>
+void StopEases(engine::Object& object) {
+    while (T* ease = object.GetComponent<T>()) object.GetWorld().Destroy(ease);
+}
 
 // Every rigid body under `root`, inactive ones included, in hierarchy order.
 std::vector<engine::Handle<engine::RigidBody>> BodiesUnder(const engine::Object& root);

@@ -9,6 +9,7 @@
 #include "engine/storage/Settings.h"
 #include "game/core/StartUp/LoadingScene.h"
 #include "game/core/StartUp/StartUpGuards.h"
+#include "game/course/CourseProps/BonusPlateScript.h"
 #include "game/course/PathScript.h"
 #include "game/sdk_bridge/FakeOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
@@ -35,6 +36,9 @@ protected:
         // Start-up has not run yet.
         LoadingScene::loaded = false;
         ForcePreload::ResetProcessState();
+        // No bonus plate has survived yet.
+        BonusPlateScript::LastCallTime = 0.0f;
+        BonusPlateScript::TimeBetweenCalls = 0.0f;
     }
     ~GameTest() override {
         World.Shutdown();
