@@ -7,6 +7,7 @@
 //     bench_game [FRAMES] --fevers [--glove]  from level 6, a fever charged by every 6-unit shaving (1.5 s of
 //                                      charge); with --glove as the cohort "BoxingGlove", the glove's run
 //     bench_game [FRAMES] --boss       level 5 under the cohort "BossLevel" again and again: the boss fight
+//     bench_game [FRAMES] --bonus      from level 4, every level a bonus level (shavings float, coin fountains)
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
@@ -22,6 +23,8 @@
 //
 // With --fevers the autoplay driver plays as with --obstacles; the fevers (or the glove's runs) are counted, with the frames spent charging or in the mode and
 // how many of those allocate.
+//
+// With --bonus the autoplay driver plays as with --obstacles on bonus levels only; the shavings thrown are counted.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -163,7 +166,7 @@ bool UseTurningLogCourse() {
 int main(int argc, char** argv) {
     using namespace engine;
     uint64_t frames = 3600;
-    bool obstacles = false, turningLog = false, fevers = false, glove = false, boss = false;
+    bool obstacles = false, turningLog = false, fevers = false, glove = false, boss = false, bonus = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--obstacles") == 0)
             obstacles = true;
@@ -175,11 +178,13 @@ int main(int argc, char** argv) {
             fevers = glove = true;
         else if (std::strcmp(argv[i], "--boss") == 0)
             boss = true;
+        else if (std::strcmp(argv[i], "--bonus") == 0)
+            bonus = true;
         else
             frames = std::strtoull(argv[i], nullptr, 10);
     }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss | --bonus]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -191,6 +196,7 @@ int main(int argc, char** argv) {
     if (!folder) return 1;
     if (fevers) folder->Write("settings.json", R"({"Level": 6})");
     if (boss) folder->Write("settings.json", R"({"Level": 5})");
+    if (bonus) folder->Write("settings.json", R"({"Level": 4})");
     Settings::Open(*folder);
     DataFolder::SetCurrent(folder);
     folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
@@ -228,7 +234,7 @@ int main(int argc, char** argv) {
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
-            if (state != GameState::WIN && !((obstacles || fevers || boss) && state == GameState::LOSE)) return;
+            if (state != GameState::WIN && !((obstacles || fevers || boss || bonus) && state == GameState::LOSE)) return;
             ++(state == GameState::WIN ? wins : losses);
             if (boss)
                 if (LevelManagerScript* levels = LevelManagerScript::Instance()) levels->SetCurrentLevelIndex(5);
@@ -285,17 +291,29 @@ int main(int argc, char** argv) {
                 }
                 bossCount = diagnostics::AllocationCount();
             });
+        // Shavings thrown on the bonus levels.
+        int thrown = 0;
+        bool wasDigging = false;
+        if (bonus)
+            world.AddHook(FramePhase::EndOfFrame, [&] {
+                const ChiselScript* chisel = ChiselScript::CurrentChisel();
+                const bool digging = chisel && chisel->IsDigging();
+                if (wasDigging && !digging) ++thrown;
+                wasDigging = digging;
+            });
         if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse()) ||
             (turningLog && !UseTurningLogCourse())) {
             status = 1;
         } else {
+            // Every level from the first on is a bonus level.
+            if (LevelManagerScript* levels = LevelManagerScript::Instance(); bonus && levels) levels->IntervalBonusLevel = 1;
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
-            if (obstacles || fevers || boss)
+            if (obstacles || fevers || boss || bonus)
                 AutoplayDriver::Install(world, pointer);
             else
                 Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
             for (uint64_t i = 0; i < c_WarmUpFrames; ++i) world.Frame(c_Dt);
-            breaks = opened = wins = losses = logFrames = logsCut = feverRuns = 0;
+            breaks = opened = wins = losses = logFrames = logsCut = feverRuns = thrown = 0;
             feverFrames = feverFramesAllocating = 0;
             bossesDestroyed = 0;
             bossFrames = bossFramesAllocating = 0;
@@ -315,6 +333,7 @@ int main(int argc, char** argv) {
                 std::printf("%s: %d, frames charging or in it: %llu, of which allocating: %llu; obstacles broken: %d\n",
                             glove ? "glove runs" : "fevers", feverRuns, static_cast<unsigned long long>(feverFrames),
                             static_cast<unsigned long long>(feverFramesAllocating), breaks);
+            if (bonus) std::printf("shavings thrown: %d, levels won: %d, lost: %d\n", thrown, wins, losses);
         }
         world.Shutdown();
     }

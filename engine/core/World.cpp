@@ -13,6 +13,9 @@ World* s_Current = nullptr;
 World::World() : m_Scenes(std::make_unique<SceneManager>(*this)) {
     m_Previous = s_Current;
     s_Current = this;
+    // Room for a busy frame's ends (a burst of self-removing animations), so reaching it allocates nothing.
+    m_DestroyedComponents.reserve(c_ReservedEnds);
+    m_TimedDestroys.reserve(c_ReservedEnds);
 }
 
 World::~World() {

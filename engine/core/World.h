@@ -146,6 +146,7 @@ private:
     std::vector<Component*> m_Ticking;                // creation order; null where destroyed
     std::vector<Component*> m_PendingStart;
     std::vector<Object*> m_DestroyedObjects;
+    static constexpr size_t c_ReservedEnds = 256;
     std::vector<Component*> m_DestroyedComponents;
     std::vector<TimedDestroy> m_TimedDestroys;
     std::vector<Object*> m_BuiltDuringSuspension;

@@ -32,6 +32,8 @@ RigidBody::RigidBody() : m_EmptyShape(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, m_EmptyShape.get(), btVector3(0.1f, 0.1f, 0.1f));
     m_Body = std::make_unique<btRigidBody>(info);
     m_Id = PhysicsWorld::NewId();
+    // Room for the one solid most bodies have: a collider turning solid later (a thrown shaving's) adds none.
+    m_Solids.reserve(1);
 }
 
 RigidBody::~RigidBody() = default;

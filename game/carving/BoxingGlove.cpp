@@ -15,6 +15,7 @@ void BoxingGlove::Awake() {
     s_Instance = this;
     SetStrength(c_Strength);
     InitScale = GetTransform().LocalScale();
+    if (SpeedWaveRef) m_SpeedWaves.Prepare(SpeedWaveRef, GetTransform());
     if (!BoxingGloveCollider) BoxingGloveCollider = GetComponent<engine::Collider>();
     Deactivate(0.0f);
 }
@@ -30,7 +31,7 @@ void BoxingGlove::Activate(float AnimTimeFactor) {
     }
     PlayScale(0.25f * AnimTimeFactor, InitScale, 0.15f * AnimTimeFactor);
     if (engine::Collider* collider = BoxingGloveCollider.Get()) collider->SetEnabled(true);
-    if (!CurrentSpeedWave) CurrentSpeedWave = SpeedWaveScript::Create(SpeedWaveRef, GetTransform(), nullptr);
+    if (!CurrentSpeedWave) CurrentSpeedWave = m_SpeedWaves.Take(SpeedWaveRef, GetTransform(), nullptr);
 }
 
 void BoxingGlove::Deactivate(float AnimTimeFactor) {

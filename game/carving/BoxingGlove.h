@@ -7,6 +7,7 @@
 #include "engine/core/Types.h"
 #include "engine/tween/Sequence.h"
 #include "game/carving/Breaker.h"
+#include "game/carving/SpeedWaveScript.h"
 
 #include <memory>
 
@@ -16,7 +17,6 @@ class Template;
 }  // namespace engine
 class Level;
 struct PremadeLevel;
-class SpeedWaveScript;
 
 class BoxingGlove : public Breaker {
 public:
@@ -57,5 +57,6 @@ private:
     static inline engine::Handle<BoxingGlove> s_Instance;
     std::shared_ptr<Level> m_Level;
     engine::Sequence m_Scaling;
+    SpeedWaves m_SpeedWaves;
     bool m_Active = false;
 };

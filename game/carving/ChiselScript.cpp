@@ -219,6 +219,7 @@ void ChiselScript::Start() {
         trails->SetActive(false);
         m_SpeedTrails.push_back({trails, -1.0f, true});
     }
+    if (SpeedWaveRef) m_SpeedWaves.Prepare(SpeedWaveRef, GetTransform());
 }
 
 void ChiselScript::OnDestroy() {
@@ -589,7 +590,7 @@ void ChiselScript::SetAngleY(float Value, float SmoothTime) {
 // ---- Speed effects ---------------------------------------------------------------------------------------
 
 void ChiselScript::StartSpeedWave() {
-    if (!CurrentSpeedWave) CurrentSpeedWave = SpeedWaveScript::Create(SpeedWaveRef, GetTransform(), &ChiselTransform());
+    if (!CurrentSpeedWave) CurrentSpeedWave = m_SpeedWaves.Take(SpeedWaveRef, GetTransform(), &ChiselTransform());
 }
 
 void ChiselScript::StopSpeedWave() {

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Types.h"
 #include "game/carving/Breaker.h"
+#include "game/carving/SpeedWaveScript.h"
 #include "game/core/Flow/GameState.h"
 
 #include <memory>
@@ -33,7 +34,6 @@ class ControllerManager;
 class PathElementScript;
 class PathScript;
 class Section;
-class SpeedWaveScript;
 class SpiralScrit;
 
 class ChiselScript : public Breaker {
@@ -314,6 +314,7 @@ private:
     static constexpr int c_SpeedTrailsKept = 2;
     std::vector<SpeedTrailsSlot> m_SpeedTrails;
     std::vector<engine::TrailRenderer*> m_TrailRenderers;
+    SpeedWaves m_SpeedWaves;
     engine::Vector3 m_SpeedTrailsPosition{0.0f};
     engine::Quaternion m_SpeedTrailsRotation{1.0f, 0.0f, 0.0f, 0.0f};
     void RetireFadedSpeedTrails();

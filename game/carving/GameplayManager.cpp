@@ -224,20 +224,30 @@ int GameplayManager::FeverElementCount(float speed, float duration) {
     return static_cast<int>(count);
 }
 
+const std::shared_ptr<engine::Template>* GameplayManager::FeverStretch() {
+    const LevelManagerScript* levels = LevelManagerScript::Instance();
+    const PremadeLevel* first = !levels || levels->PremadeLevels.empty() ? nullptr : levels->PremadeLevels.front().get();
+    const LevelElement* pool = first ? first->m_LevelElement.get() : nullptr;
+    if (!pool || pool->PathElements.empty() || !pool->PathElements.front()) return nullptr;
+    return &pool->PathElements.front();
+}
+
+int GameplayManager::FeverElementCount(const ChiselScript& chisel) {
+    return FeverElementCount(chisel.FeverSpeed, chisel.FeverDuration);
+}
+
 void GameplayManager::InsertFeverElements(ChiselScript& chisel) {
-    const int count = FeverElementCount(chisel.FeverSpeed, chisel.FeverDuration);
+    const int count = FeverElementCount(chisel);
     if (count <= 0) return;
     LevelManagerScript* levels = LevelManagerScript::Instance();
     PathScript* path = levels ? levels->CurrentPath.Get() : nullptr;
     if (!path) return;
-    const PremadeLevel* first = levels->PremadeLevels.empty() ? nullptr : levels->PremadeLevels.front().get();
-    const LevelElement* pool = first ? first->m_LevelElement.get() : nullptr;
-    if (!pool || pool->PathElements.empty() || !pool->PathElements.front()) {
+    const std::shared_ptr<engine::Template>* plain = FeverStretch();
+    if (!plain) {
         engine::Log::Warning("The fever has no plain stretch: the first premade level's pool is empty");
         return;
     }
-    const PathElementRef& plain = pool->PathElements.front();
     const int at = path->GetCurrentPathElementID();
     for (int k = 0; k < count; ++k)
-        path->InsertPathElement(at + 1 + k, plain, ComingFrom::BOTTOM, 0.1f, 0.75f, 0.0f, 0.32f * static_cast<float>(k));
+        path->InsertPathElement(at + 1 + k, *plain, ComingFrom::BOTTOM, 0.1f, 0.75f, 0.0f, 0.32f * static_cast<float>(k));
 }

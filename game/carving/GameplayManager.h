@@ -9,6 +9,12 @@
 #include "game/carving/GameplayType.h"
 #include "game/core/Flow/SingletonMB.h"
 
+#include <memory>
+
+namespace engine {
+class Template;
+}
+
 class ChiselScript;
 class PathElementScript;
 class Section;
@@ -31,6 +37,10 @@ public:
     // floor(speed × duration ÷ 12) − 1, none below 24 units, at most c_MaxFeverElements.
     static int FeverElementCount(float speed, float duration);
     static constexpr int c_MaxFeverElements = 64;
+    // The plain element a fever runs on (the first of the first premade level's pool), and how many of it the
+    // chisel's fever puts in at once; none without either.
+    static const std::shared_ptr<engine::Template>* FeverStretch();
+    static int FeverElementCount(const ChiselScript& chisel);
 
 protected:
     void Start() override;

@@ -110,6 +110,8 @@ void ForceAreaEffector::OnTriggerEnter(engine::Collider& other) {
     if (!body) return;
     for (const engine::Handle<engine::RigidBody>& touched : m_TouchedSpiral)
         if (touched.Get() == body) return;
+    // Bodies gone since they came through need no remembering: the list stays as long as the shavings in play.
+    std::erase_if(m_TouchedSpiral, [](const engine::Handle<engine::RigidBody>& touched) { return !touched.Get(); });
     m_TouchedSpiral.emplace_back(body);
 
     const float speed = glm::length(body->Velocity());

@@ -72,6 +72,8 @@ public:
     }
 
 protected:
+    // The buoys' room is made with the shaving, not in the fixed step it is thrown.
+    void Awake() override { Buoys.reserve(8); }
     void FixedUpdate() override;
 
 private:
@@ -91,7 +93,11 @@ public:
     std::vector<engine::Handle<engine::RigidBody>> m_TouchedSpiral;
 
     void OnTriggerEnter(engine::Collider& other) override;
+    void ReserveForReuse() override { m_TouchedSpiral.reserve(c_TouchedRoom); }
     void ResetForReuse() override { m_TouchedSpiral.clear(); }
+
+private:
+    static constexpr size_t c_TouchedRoom = 16;
 };
 
 class MoveSpiralOutOfTheWay : public engine::Component {

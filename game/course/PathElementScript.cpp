@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/carving/GameplayManager.h"
+#include "game/carving/ChiselScript.h"
 #include "game/carving/Section.h"
 #include "game/carving/SectionMarkerScript.h"
 #include "game/carving/SectionStraight.h"
@@ -123,8 +125,11 @@ void PathElementScript::ReplaceMarkers(const std::shared_ptr<engine::Template>& 
 }
 
 void PathElementScript::PrepareForPool() {
-    // Room for the slides the course adds to it: the one that brings it in and one that moves it along.
-    GetObject().ReserveComponents(GetObject().ComponentCount() + 2);
+    // Room for the slides the course adds to it: the one that brings it in, one that moves it along, and one for
+    // each element a fever puts in ahead of it in one frame.
+    const ChiselScript* chisel = ChiselScript::CurrentChisel();
+    const size_t fever = chisel ? static_cast<size_t>(GameplayManager::FeverElementCount(*chisel)) : 0;
+    GetObject().ReserveComponents(GetObject().ComponentCount() + 2 + fever);
     std::vector<ReusablePart*> parts;
     GetObject().GetComponentsInChildren(parts, true);
     m_ReusableParts.clear();

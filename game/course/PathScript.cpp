@@ -76,8 +76,9 @@ engine::Vector3 PathScript::DirectionOf(ComingFrom from) {
 void PathScript::Init(std::shared_ptr<Level> NewLevel) {
     level = std::move(NewLevel);
     FinishLineScript::CurrentFinishLine.Reset();
-    PathElements.reserve(c_ReservedElements);
-    GetTransform().ReserveChildren(c_ReservedElements);
+    // With room for a fever's elements put in at once.
+    PathElements.reserve(c_ReservedElements + GameplayManager::c_MaxFeverElements);
+    GetTransform().ReserveChildren(c_ReservedElements + GameplayManager::c_MaxFeverElements);
     AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0.0f, 0.0f);
     engine::Transform* camera = CameraScript::MainCameraTransform();
     CameraTransform = camera ? &camera->GetObject() : nullptr;
@@ -97,6 +98,15 @@ void PathScript::WarmPool() {
             for (const PathElementRef& thrown : boss->BossPathElements)
                 PathElementPool::Of(GetWorld()).Warm(thrown, DefaultSectionTemplate(), 0.0f, c_WarmedBossThrows,
                                                      GetTransform());
+    // A fever puts its plain stretch in all at once, on top of what the horizon holds (which may still hold the
+    // last fever's), and each element put in slides every one ahead of it along.
+    if (const ChiselScript* chisel = ChiselScript::CurrentChisel())
+        if (const PathElementRef* plain = GameplayManager::FeverStretch()) {
+            const int fever = GameplayManager::FeverElementCount(*chisel);
+            PathElementPool::Of(GetWorld()).Warm(*plain, DefaultSectionTemplate(), PathLenght,
+                                                 c_WarmedBeyondHorizon + 2 * fever, GetTransform());
+            MoveObjectComponent::ReserveRecycledUpTo(fever * static_cast<int>(c_ReservedElements));
+        }
     // Under its cohort the fever is the glove's run, which streams from the glove's own course.
     const BoxingGlove* glove = BoxingGlove::Instance();
     if (glove && glove->BoxingGlovePremadeLevel && OstrelVeyra::GetPlayerCohort() == "BoxingGlove") {

@@ -151,6 +151,8 @@ TEST_F(FrameAllocationTest, PausedFramesAllocateNothing) {
         Frames(30);
         EXPECT_EQ(counter.Count(), 0u);
     }
+    // The scale is the process's: later tests in this binary play at full speed.
+    Time::SetTimeScale(1.0f);
 }
 
 TEST(AllocationCounterTest, CountsAllocations) {

@@ -32,9 +32,17 @@ public:
         }
     }
 
+    // Keeps room for `count` in all, counting what earlier calls kept: calling it again for the same need adds none.
+    static void ReserveRecycledUpTo(int count) {
+        if (count <= s_Reserved) return;
+        ReserveRecycled(count - s_Reserved);
+        s_Reserved = count;
+    }
+
 protected:
     ~RecycledMemory() = default;
 
 private:
     static inline void* s_Recycled = nullptr;
+    static inline int s_Reserved = 0;
 };

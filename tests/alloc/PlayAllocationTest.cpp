@@ -1,0 +1,154 @@
+// Heap allocations in the shipped scene "Main" as played by the autoplay driver, at 30 frames a second with the
+// null renderer and the physics (the screens aside: their score gains digits in so long a run): once fevers (their charge, dash and end) have been through, the next
+// ones allocate nothing.
+
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Screen.h"
+#include "game/carving/ChiselScript.h"
+#include "game/carving/GameplayManager.h"
+#include "game/core/Flow/GameScript.h"
+#include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/LevelManagerScript.h"
+#include "game/carving/SpiralScrit.h"
+#include "game/course/AutoplayScript.h"
+#include "game/course/PathScript.h"
+#include "game/course/PhysicsLayers.h"
+#include "game/sdk_bridge/ABTestLoader.h"
+#include "game/sdk_bridge/OstrelVeyra.h"
+#include "game/sdk_bridge/OstrelVeyraRoot.h"
+#include "tests/game/core/MainSceneSupport.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr float c_Frame = 1.0f / 30.0f;
+
+class PlayAllocationTest : public ::testing::Test {
+protected:
+    // `level`: where the saved progress starts.
+    void Start(int level) {
+        m_Folder = engine::DataFolder::Open(m_Data.Path());
+        m_Folder->Write("settings.json", "{\"Level\": " + std::to_string(level) + "}");
+        m_Folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
+        engine::Settings::Open(*m_Folder);
+        engine::DataFolder::SetCurrent(m_Folder);
+        OstrelVeyra::SetBackend(nullptr);
+        OstrelVeyra::SetCohortOverride({});
+        PathScript::PathCreatedID = -1;
+        engine::Time::SetTimeScale(1.0f);
+
+        game_testing::PrepareMainScene(World);
+        m_Renderer = std::make_unique<engine::Renderer>(World, engine::RenderBackend::Null);
+        ASSERT_TRUE(PhysicsLayers::Apply(World));
+        engine::Input::Reset();
+        engine::Input::Install(World);
+        World.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
+        ASSERT_TRUE(World.Scenes().Load("Main"));
+        m_Driver = AutoplayDriver::Install(
+            World, engine::Vector2(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f));
+    }
+
+    ~PlayAllocationTest() override {
+        World.Shutdown();
+        m_Renderer.reset();
+        engine::Input::Reset();
+        engine::Resources::Close();
+        engine::Settings::Close();
+        engine::DataFolder::SetCurrent(std::nullopt);
+        ABTestLoader::General() = {};
+    }
+
+    // One frame; true when the run was in play all through it: no level began or ended in it, the finish line
+    // was not put in in it and no shaving was made in it (making one builds it from its template).
+    bool PlayFrame() {
+        // On the menu, what its start button does (the screens are not drawn here).
+        if (GameStateManager::Current() == GameState::IDLE)
+            if (GameScript* game = GameScript::Instance()) game->StartGame();
+        const bool before = GameStateManager::Current() == GameState::PLAY;
+        const bool finishDue = FinishLineDue();
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr;
+        World.Frame(c_Frame);
+        const GameState state = GameStateManager::Current();
+        // Won or lost: the next level (or the same again) from the menu, as a player would.
+        if (state == GameState::WIN || state == GameState::LOSE)
+            if (GameScript* game = GameScript::Instance()) game->MainMenu();
+        return before && GameStateManager::Current() == GameState::PLAY && FinishLineDue() == finishDue &&
+               !MadeAShaving(held);
+    }
+
+    static bool MadeAShaving(const SpiralScrit* heldBefore) {
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr;
+        return held && held != heldBefore;
+    }
+
+    // The level's length has been dug: its finish line is on the course.
+    static bool FinishLineDue() {
+        LevelManagerScript* levels = LevelManagerScript::Instance();
+        return !levels || levels->LenghtRecovered() >= levels->GetLenghtToDig();
+    }
+
+    static bool FeverFrame() {
+        const GameplayManager* gameplay = GameplayManager::Instance();
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        return (gameplay && gameplay->CurrentGameplay() == GameplayType::FEVER) || (chisel && chisel->FeverEffect);
+    }
+
+    engine::World World;
+
+private:
+    testing_support::TempDir m_Data;
+    std::optional<engine::DataFolder> m_Folder;
+    std::unique_ptr<engine::Renderer> m_Renderer;
+    std::shared_ptr<AutoplayDriver> m_Driver;
+};
+
+// Fevers charged by every 6-unit shaving: after five whole fevers, the frames of the next ones (charging rings,
+// shake, burst, the dash with its wave, trails, streaks and the multiplier climbing, and the end) allocate
+// nothing.
+TEST_F(PlayAllocationTest, FeversAllocateNothingOnceSomeHaveRun) {
+    ABTestLoader::General().FeverTriggerLength = 6.0f;
+    ABTestLoader::General().FeverTriggerDelay = 1.5f;
+    Start(6);
+    // A level too long to finish: the finish line and its boxes stay out of this.
+    LevelManagerScript::Instance()->LenghtToDig =
+        std::make_shared<engine::Curve>(engine::Curve::Linear(0.0f, 1e6f, 100.0f, 1e6f));
+
+    int fevers = 0, measuredFevers = 0;
+    uint64_t measuredFrames = 0, allocated = 0;
+    bool wasInFever = false;
+    for (int frame = 0; frame < 30 * 480 && measuredFevers < 2; ++frame) {
+        const bool fever = FeverFrame();
+        const engine::diagnostics::AllocationScope allocations;
+        const bool played = PlayFrame();
+        const GameplayManager* gameplay = GameplayManager::Instance();
+        const bool inFever = gameplay && gameplay->CurrentGameplay() == GameplayType::FEVER;
+        if (wasInFever && !inFever && ++fevers > 5) ++measuredFevers;
+        wasInFever = inFever;
+        if (fevers < 5 || !played || !(fever || FeverFrame())) continue;
+        ++measuredFrames;
+        allocated += allocations.Count();
+        if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in fever frame " << frame;
+    }
+    EXPECT_EQ(measuredFevers, 2);
+    EXPECT_GT(measuredFrames, 60u);
+    EXPECT_EQ(allocated, 0u);
+}
+
+}  // namespace
