@@ -153,8 +153,6 @@ void RVModuleView::DisposeManaged() {
     RVModuleViewBinding::DisposeManaged();
 }
 
-void RVModuleView::DisposeUnmanaged() { CanvasView::DisposeUnmanaged(); }
-
 // ---- RVDisplayView, LinkToView ----
 
 void RVDisplayView::OnInitialization(Tech::Structure::FabricRetailer& retailer) {

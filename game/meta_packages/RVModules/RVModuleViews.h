@@ -128,7 +128,6 @@ protected:
     void OnInitialization(Tech::Structure::FabricRetailer& retailer) override;
     void OnRVModuleChange(const RVModuleClass* type) override;
     void DisposeManaged() override;
-    void DisposeUnmanaged() override;
 
     Collectibles::FxServiceLink collectibleFxService;
 

@@ -71,6 +71,16 @@ public:
     std::vector<FxTicket> tickets;
 };
 
+// The screen of TestRoom: it collects a reward at each play.
+class TestRoomView : public RVModuleView {
+public:
+    const RVModuleClass* RVType() const override { return RVModuleRegistry::Of<TestRoom>(); }
+    engine::Transform* Root() const override { return nullptr; }
+    void OnRVModuleStateChange(RVModuleState state) override { seen.push_back(state); }
+    void PlayCollect(ICollectible*) override { CollectReward(1); }
+    std::vector<RVModuleState> seen;
+};
+
 class RVModuleTest : public RewardPoolTest {
 protected:
     void SetUp() override {
@@ -226,6 +236,33 @@ TEST_F(RVModuleViewTest, AWatchedVideoCompletesAfterItsEffectsAndOneThatPaysNoth
     Modules().Show(Class("Tests.Rooms.TestRoom"));
     canvas.OnRVCompleted(true);
     EXPECT_EQ(Modules().ModuleState(), RVModuleState::Complete);
+}
+
+TEST_F(RVModuleViewTest, AModuleScreenShowsForItsClassAndCompletesWhenItsRewardHasLanded) {
+    TestRoomView& view = World.CreateObject("Room").AddComponent<TestRoomView>();
+    Step();
+    Modules().Show(Class("Tests.Rooms.RefillRoom"));
+    EXPECT_FALSE(view.IsShown());
+    EXPECT_TRUE(view.seen.empty());
+
+    Modules().Show(Class("Tests.Rooms.TestRoom"));
+    ASSERT_TRUE(view.IsShown());
+    EXPECT_EQ(Fx().GetSourceFor(Item(c_A)), &view);
+    Modules().Play(true);
+    EXPECT_EQ(Modules().ModuleState(), RVModuleState::Playing);
+    fx->LandAll();
+    EXPECT_EQ(Modules().ModuleState(), RVModuleState::Complete);
+    EXPECT_EQ(view.seen, (std::vector<RVModuleState>{RVModuleState::Hidden, RVModuleState::Idle, RVModuleState::Playing,
+                                                     RVModuleState::Complete}));
+
+    // With no effect player the reward completes the module at once.
+    Fx().DettachCollectFx(*fx);
+    Modules().Play(true);
+    EXPECT_EQ(Modules().ModuleState(), RVModuleState::Complete);
+    EXPECT_EQ(Pool().PickCount(), 2);
+    Modules().Hide();
+    EXPECT_FALSE(view.IsShown());
+    EXPECT_EQ(Fx().GetSourceFor(Item(c_A)), nullptr);
 }
 
 TEST_F(RVModuleViewTest, TheManagerRunsEachClosingActionOncePerShowing) {
