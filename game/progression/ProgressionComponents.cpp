@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/meta_packages/Collectibles/CollectiblePatch.h"
+#include "game/meta_packages/RVModules/RVModuleService.h"
 #include "game/meta_packages/Shop/Shop.h"
 #include "game/meta_packages/Trades/TradeCenter.h"
 #include "game/progression/CurrencyHelper.h"
@@ -45,5 +46,6 @@ void RegisterProgressionComponents() {
     OstrelPackages::Meta::Collectibles::RegisterCollectibles();
     OstrelPackages::Meta::Trades::RegisterTrades();
     OstrelPackages::Meta::Shop::RegisterShop();
+    OstrelPackages::Meta::RVModule::RegisterRVModules();
     OstrelPackages::Tool::ButtonHub::UseGradualUnlocks = [] { return ABTestLoader::Currency().UseGradualUnlocks; };
 }

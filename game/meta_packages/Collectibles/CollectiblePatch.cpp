@@ -4,6 +4,7 @@
 #include "game/foundation/Structure/PatchRegistry.h"
 #include "game/meta_packages/Collectibles/CollectibleFxService.h"
 #include "game/meta_packages/Collectibles/CollectibleViewModel.h"
+#include "game/meta_packages/Collectibles/WeightedRandomCollectible.h"
 
 namespace OstrelPackages::Meta::Collectibles {
 
@@ -21,11 +22,15 @@ void RegisterCollectibles() {
     RecordTypes::Register<PackConfig>(full("PackConfig"));
     RecordTypes::Register<CategoryConfig>(full("CategoryConfig"));
     RecordTypes::Register<LabelConfig>(full("LabelConfig"));
+    RecordTypes::Register<WeightedRandomCollectibleConfig>(full("WeightedRandomCollectibleConfig"));
+    RecordTypes::Register<RandomCollectibleOverridesConfig>(full("RandomCollectibleOverridesConfig"));
     // The progress classes are generic over their configuration; each takes a name of its own.
     RecordTypes::Register<CollectibleProgress<CollectibleConfig>>(full("CollectibleProgress.CollectibleConfig"),
                                                                   "CollectibleProgress");
     RecordTypes::Register<CollectibleProgress<PackConfig>>(full("CollectibleProgress.PackConfig"), "PackProgress");
     RecordTypes::Register<CategoryProgress>(full("CategoryProgress"));
+    RecordTypes::Register<WeightedRandomProgress>(
+        full("WeightedRandomCollectibleProgress.WeightedRandomCollectibleConfig"), "WeightedRandomCollectibleProgress");
     Tech::Structure::PatchRegistry::Register<CollectiblePatch>("CollectiblePatch");
 }
 

@@ -1,6 +1,7 @@
 #include "game/meta_packages/Collectibles/CollectibleViewModel.h"
 
 #include "engine/core/Log.h"
+#include "game/meta_packages/Collectibles/WeightedRandomCollectible.h"
 #include "game/foundation/Data/Database.h"
 #include "game/sdk_bridge/AnalyticsController.h"
 
@@ -22,6 +23,8 @@ void CollectibleViewModel::InitializeViewModel() {
         if (record->config && record->config->enable) Add(std::make_unique<Pack>(*record));
     for (auto* record : Database::FillProgressData<CategoryProgress, CategoryConfig>())
         if (record->config && record->config->enable) Add(std::make_unique<Category>(*record));
+    for (auto* record : Database::FillProgressData<WeightedRandomProgress, WeightedRandomCollectibleConfig>())
+        if (record->config && record->config->enable) Add(std::make_unique<WeightedRandomCollectible>(*record));
     for (ICompositeCollectible* composite : m_Composites) composite->FillComposites(m_Collectibles);
     for (ICollectible* collectible : m_Collectibles)
         collectible->amountChanged.Add<&CollectibleViewModel::OnAmountChanged>(this);
