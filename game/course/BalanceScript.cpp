@@ -71,6 +71,7 @@ void BalanceScript::Awake() {
         m_Built.Add(*parent);
         m_Built.AddAll(m_AllSpirals);
     }
+    if (engine::Object* beam = Beam.Get()) m_Built.Add(*beam);
     if (engine::SpriteRenderer* light = CounterLight.Get()) {
         m_LightColor = light->GetColor();
         m_Built.Add(light->GetObject());
@@ -118,6 +119,7 @@ void BalanceScript::ResetForReuse() {
     TimerSpawn = TimerRecovery = RecoveryRate = SpiralsMass = 0.0f;
     CoinsToCreate = ExtraCoins = 0;
     m_Poured = 0;
+    m_CoinMass = m_TiltVelocity = 0.0f;
     m_Begun = m_Armed = false;
     SetCounter(0);
 }
@@ -202,6 +204,8 @@ void BalanceScript::Begin() {
         engine::Log::Warning("The balance '{}' has no shaving on its plate: each coin weighs {}", GetObject().Name(),
                              c_MinCoinMass);
     SetCounter(0);
+    engine::Log::Info("Balance: {} coins to pour for a score of {} at level {}, {} shavings left", CoinsToCreate, score,
+                      level, Spirals.size());
 }
 
 void BalanceScript::RemoveShavings() {
@@ -227,6 +231,7 @@ void BalanceScript::Arm() {
     if (m_Armed) return;
     if (!m_Begun) Begin();
     m_Armed = true;
+    engine::Log::Info("Balance reached");
     if (StopCreate) return;
     if (GameScript* game = GameScript::Instance()) game->ShowGetGoldText(c_GetGoldTextDelay);
     // A finger already down when the chisel arrives pours at once.
@@ -239,6 +244,7 @@ void BalanceScript::Update() {
     if (!m_Begun) Begin();
     const float dt = engine::Time::DeltaTime();
     TickCollected(dt);
+    Tilt(dt);
     if (m_Armed) {
         if (engine::Input::PointerDown() && !StopCreate)
             StartCreateCoins();
@@ -322,7 +328,8 @@ void BalanceScript::CreateCoin() {
         body->SetVelocity(Vector3(0.0f));
         body->SetAngularVelocity(Vector3(0.0f));
         body->AddForce(Vector3(0.0f, -SpawnVelocity, 0.0f), engine::ForceMode::VelocityChange);
-        body->SetMass(std::max(c_MinCoinMass, SpiralsMass / static_cast<float>(CoinsToCreate)));
+        m_CoinMass = std::max(c_MinCoinMass, SpiralsMass / static_cast<float>(CoinsToCreate));
+        body->SetMass(m_CoinMass);
     }
     for (engine::Collider* collider : coin->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(true);
     AddToCounter(1, c_CountDelay);
@@ -334,6 +341,7 @@ void BalanceScript::EndPouring() {
     if (StopCreate) return;
     StopCreateCoins();
     StopCreate = true;
+    engine::Log::Info("Balance poured {} coins", m_Poured);
     if (GameScript* game = GameScript::Instance()) {
         game->HideGetGoldText(0.0f);
         game->ShowClaimButton(c_ClaimButtonDelay);
@@ -430,9 +438,22 @@ void BalanceScript::EndRecovery() {
     if (StopRecover) return;
     MustRecoverCoins = false;
     StopRecover = true;
+    engine::Log::Info("Balance claimed: the coins are home");
     // The win goes through the level manager like any other: the victory screen follows and the level is
     // booked once.
     Objective::NotifyWin.Raise();
+}
+
+void BalanceScript::Tilt(float dt) {
+    engine::Object* beam = Beam.Get();
+    if (!beam) return;
+    const float gold = m_CoinMass * static_cast<float>(Coins.size());
+    const float heavier = std::max({SpiralsMass, gold, c_MinCoinMass});
+    const float target = MaxTilt * std::clamp((SpiralsMass - gold) / heavier, -1.0f, 1.0f);
+    engine::Transform& transform = beam->GetTransform();
+    Vector3 angles = transform.LocalEulerAngles();
+    angles.z = engine::Math::SmoothDampAngle(angles.z, target, m_TiltVelocity, 0.35f, dt);
+    transform.SetLocalEulerAngles(angles);
 }
 
 void BalanceScript::TickCollected(float dt) {

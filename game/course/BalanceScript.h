@@ -69,6 +69,9 @@ public:
     int MaxCoins = 30;
     int MinCoins = 10;
     int CoinsForSpiralPlateFull = 30;
+    // The beam carrying both plates, tilted about its z axis by the weights on them, up to MaxTilt degrees.
+    engine::Handle<engine::Object> Beam;
+    float MaxTilt = 14.0f;
 
     // Play state.
     std::vector<engine::Handle<engine::Object>> Coins;  // poured, oldest first
@@ -129,6 +132,8 @@ public:
         v.Field("MaxCoins", MaxCoins);
         v.Field("MinCoins", MinCoins);
         v.Field("CoinsForSpiralPlateFull", CoinsForSpiralPlateFull);
+        v.Field("Beam", Beam);
+        v.Field("MaxTilt", MaxTilt);
     }
 
 protected:
@@ -155,6 +160,7 @@ private:
     engine::Object* TakeCoin();
     void MakeSpareCoins(int count);
     void TickCollected(float dt);
+    void Tilt(float dt);
 
     bool m_Begun = false;
     bool m_Armed = false;
@@ -169,4 +175,6 @@ private:
     engine::Vector3 m_CoinScale{1.0f};
     engine::Color m_LightColor = engine::Color::White();
     bool m_SpareMade = false;
+    float m_CoinMass = 0.0f;
+    float m_TiltVelocity = 0.0f;
 };

@@ -404,7 +404,9 @@ TEST_F(BalanceTest, PourClaimAndWinOnce) {
     EXPECT_EQ(balance.Poured(), 0);
     EXPECT_EQ(balance.Spirals.size(), 10u);
     for (engine::Transform* child : balance.GetTransform().Children())
-        if (child->GetObject().Name() == "BalanceCoin") EXPECT_FALSE(child->GetObject().ActiveSelf());
+        if (child->GetObject().Name() == "BalanceCoin") {
+            EXPECT_FALSE(child->GetObject().ActiveSelf());
+        }
 }
 
 TEST_F(BalanceTest, ValuesThatWouldDivideByZeroAreCorrected) {
