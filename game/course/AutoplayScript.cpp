@@ -5,15 +5,18 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/IBreakable.h"
 #include "game/carving/Section.h"
 #include "game/carving/SpiralScrit.h"
+#include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Input/JoystickScript.h"
+#include "game/course/BalanceScript.h"
 #include "game/course/Boss.h"
 #include "game/course/PathElementScript.h"
 #include "game/course/PathObjectScript.h"
@@ -116,6 +119,8 @@ void AutoplayDriver::Frame(engine::IInputSink& sink) {
             down = PlayFrame(*chisel, *path) ? (m_Plan == Plan::Rhythm ? down : true) : false;
     } else if (chisel && !chisel->StopMoving && state == GameState::FINISH) {
         down = FinishFrame(*chisel);
+    } else if (state == GameState::FINISH && BalanceFrame(sink, down)) {
+        return;
     } else {
         m_Steering = false;
         const GameState now = GameStateManager::Current();
@@ -303,4 +308,35 @@ bool AutoplayDriver::Drag(const ChiselScript& chisel) {
     const float step = std::clamp(pixels, -limit, limit);
     m_Position.x += step;
     return step != 0.0f;
+}
+
+// At the balance: the finger stays down until every coin is poured, then taps the claim button once it has
+// slid into place. True when this frame's touch was sent here.
+bool AutoplayDriver::BalanceFrame(engine::IInputSink& sink, bool& down) {
+    GameScript* game = GameScript::Instance();
+    const BalanceScript* balance = game ? game->CurrentBalance.Get() : nullptr;
+    if (!balance || !balance->Armed()) return false;
+    if (!balance->StopCreate) {
+        down = true;
+        return false;
+    }
+    down = false;
+    engine::Object* button = game->CurrentClaimeButton.Get();
+    const engine::UiRect* rect = button ? engine::UiRect::Of(*button) : nullptr;
+    if (!rect || m_Down) {
+        m_ClaimY = -1.0f;
+        return false;
+    }
+    engine::Vector2 corners[4];
+    rect->ScreenCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    // Still sliding while its place changes from one frame to the next.
+    const bool settled = centre.y > 0.0f && std::abs(centre.y - m_ClaimY) < 0.01f;
+    m_ClaimY = centre.y;
+    if (!settled) return false;
+    m_Position = centre;
+    sink.OnPointer(engine::PointerAction::Down, m_Position.x, m_Position.y, 0);
+    m_Down = true;
+    ++m_Claims;
+    return true;
 }

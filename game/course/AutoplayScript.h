@@ -78,6 +78,8 @@ public:
     // Shavings lifted to break an obstacle ahead, and steers begun round a blocker.
     int Throws() const { return m_Throws; }
     int Steers() const { return m_Steers; }
+    // Taps on the balance's claim button.
+    int Claims() const { return m_Claims; }
 
 private:
     struct Obstacle {
@@ -93,6 +95,7 @@ private:
     // With nothing in the way, a taunting boss is the target: hold until the shaving is big, then throw it.
     bool AimAtBoss(const ChiselScript& chisel);
     bool FinishFrame(const ChiselScript& chisel);
+    bool BalanceFrame(engine::IInputSink& sink, bool& down);
     // The standing obstacles on the course between z `from` and `to`, in no order.
     void CollectObstacles(PathScript& path, float from, float to);
     // The nearest obstacle in the lane at `laneX` ahead of `fromZ` that the chisel cannot break, if any.
@@ -116,6 +119,9 @@ private:
     bool m_Steering = false;
     bool m_FinishThrown = false;
     bool m_PressOnMenu = false;
+    // The claim button's height on screen last frame, to tap it once it stands still.
+    float m_ClaimY = -1.0f;
+    int m_Claims = 0;
     uint64_t m_RhythmStart = 0;
     float m_SteerGoal = 0.0f;
     engine::Handle<PathObjectScript> m_SteeringRound;

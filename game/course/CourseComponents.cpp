@@ -8,8 +8,11 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/ui/WorldText.h"
 #include "game/course/BackgroundLoop.h"
+#include "game/course/BalanceScript.h"
 #include "game/course/Boss.h"
 #include "game/course/BulbLightScript.h"
+#include "game/course/Collectables/CoinScript.h"
+#include "game/course/Collectables/KeyScript.h"
 #include "game/course/CurveFinishLineFX.h"
 #include "game/course/LootBoxes/ConfettiCanonScript.h"
 #include "game/course/LootBoxes/InvisibleBoxButton.h"
@@ -49,6 +52,12 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<PropsSpawnArea>("PropsSpawnArea");
     ComponentRegistry::Register<MagnetCollectable>("MagnetCollectable");
     ComponentRegistry::Register<Boss>("Boss");
+    ComponentRegistry::Register<Magnet>("Magnet");
+    ComponentRegistry::Register<MagnetFx>("MagnetFx");
+    ComponentRegistry::Register<CoinScript>("CoinScript");
+    ComponentRegistry::Register<BalanceScript>("BalanceScript");
+    ComponentRegistry::Register<AddToCounterWithDelay>("AddToCounterWithDelay");
+    ComponentRegistry::Register<KeyScript>("KeyScript");
     ComponentRegistry::Register<IronObstacle>("IronObstacle");
     ComponentRegistry::Register<TreeObstacleScript>("TreeObstacleScript");
     ComponentRegistry::Register<ScaleScript>("ScaleScript");

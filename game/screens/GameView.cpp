@@ -9,6 +9,7 @@
 #include "game/progression/WOFManager.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "game/screens/MenuMarkers.h"
+#include "game/screens/ValueWidgets.h"
 #include "game/screens/ScreenSlides.h"
 #include "game/screens/ValueWidgets.h"
 #include "game/screens/ViewProgressBar.h"
@@ -51,6 +52,7 @@ void GameView::Show(View* _PreviousView) {
     }
     if (ViewCurrentLevel* level = m_CurrentLevel.Get()) level->UpdateLevel();
     if (ViewScore* score = m_Score.Get()) score->UpdateScore();
+    if (ViewCurrency* credits = GetComponentInChildren<ViewCurrency>()) credits->UpdateCredits();
 }
 
 void GameView::DefineShowAnim() {

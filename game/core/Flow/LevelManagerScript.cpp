@@ -22,6 +22,8 @@
 #include "game/sdk_bridge/AnalyticsController.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float c_ChestRoomDelay = 0.5f;
@@ -102,6 +104,21 @@ std::unique_ptr<LevelMode> LevelManagerScript::DefineMode(int L) const {
     return chosen;
 }
 
+bool LevelManagerScript::ServesLevelCount(const std::vector<std::shared_ptr<SpecificPremadeLevel>>& specifics,
+                                          int LevelCount) {
+    if (specifics.empty()) return false;
+    for (const auto& specific : specifics)
+        if (specific && specific->LevelCount == LevelCount) return true;
+    // A specific level serves only its own count: every other count (the continuation's -1 included) plays the
+    // endless premade level. Said once per count, since the continuation asks again at every level.
+    if (std::find(m_UnservedCounts.begin(), m_UnservedCounts.end(), LevelCount) == m_UnservedCounts.end()) {
+        m_UnservedCounts.push_back(LevelCount);
+        engine::Log::Warning("No specific premade level serves the level count {}: the endless premade level plays it",
+                             LevelCount);
+    }
+    return false;
+}
+
 std::shared_ptr<Level> LevelManagerScript::GetLevel(int LevelCount) {
     std::unique_ptr<LevelMode> mode = DefineMode(CurrentLevelIndex());
     std::shared_ptr<Level> level;
@@ -128,7 +145,7 @@ std::shared_ptr<Level> LevelManagerScript::GetLevel(int LevelCount) {
             level = std::make_shared<LvlPremade>(PremadeLevels, LevelCount);
     }
     if (!level) {
-        if (!SpecificPremadeLevels.empty())
+        if (ServesLevelCount(SpecificPremadeLevels, LevelCount))
             level = std::make_shared<LvlPremadeSpecific>(SpecificPremadeLevels, LevelCount);
         else
             level = std::make_shared<LvlPremadeInfinite>(InfinitePremadeLevel);

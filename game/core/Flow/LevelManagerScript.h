@@ -124,6 +124,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Whether a specific premade level serves the count; a list that does not is logged, once per count.
+    bool ServesLevelCount(const std::vector<std::shared_ptr<SpecificPremadeLevel>>& specifics, int LevelCount);
     void OnNewState(GameState state);
     void OnGameLose();
     void OnFinishLine();
@@ -140,6 +142,8 @@ private:
     // Several things may announce the win of one run (the end of the road, boxes, the last shaving): the first
     // one counts. Cleared when play resumes.
     bool m_WinReceived = false;
+    // Level counts no specific premade level serves, already logged.
+    std::vector<int> m_UnservedCounts;
     // The last level and target warned about in GetLenghtToDig.
     int m_WarnedLevel = 0;
     float m_WarnedTarget = 0.0f;

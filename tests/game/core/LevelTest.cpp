@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"PastThePremadeListWithSpecifics", "Control", 7, 7, true, "specific"},
                     KindCase{"ContinuationAsksWithMinusOne", "Control", 2, -1, false, "infinite"},
                     KindCase{"ContinuationWithSpecifics", "Control", 2, -1, true, "specific"},
+                    KindCase{"PastThePremadeListNoSpecificServes", "Control", 5, 5, true, "infinite"},
                     KindCase{"IncrementalCohort", "SECOND_Incremental", 2, 2, false, "incremental"},
                     KindCase{"BossLevel", "BossLevel", 5, 5, false, "path"},
                     KindCase{"BossCohortOffBossLevel", "BossLevel", 2, 2, false, "premade"}),
@@ -274,13 +275,28 @@ TEST_F(LevelTest, APoolAllForbiddenForTheCohortEndsWithNoneInsteadOfRecursing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
-TEST_F(LevelTest, ASpecificListWithoutTheAskedCountIsAnError) {
+TEST_F(LevelTest, ACountNoSpecificLevelServesPlaysTheEndlessLevel) {
+    // One specific level (a balance at 7) must not empty every other level past the premade list, nor the
+    // continuation that asks with -1.
     Levels->SpecificPremadeLevels = {Specific(7, {Element("S7")})};
+    Levels->InfinitePremadeLevel = Specific(0, {Element("Endless")});
     engine::LogCapture log;
     std::shared_ptr<Level> level = Levels->GetLevel(3);
-    EXPECT_FALSE(level->premadeLevel);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No specific premade level serves the level count 3"));
-    EXPECT_EQ(level->GetPathElement(), nullptr);  // and its continuation has nothing either
+    EXPECT_EQ(KindOf(*level), "infinite");
+    EXPECT_EQ(Draw(*level, 2), (std::vector<std::string>{"Endless", "Endless"}));
+    EXPECT_EQ(KindOf(*Levels->GetLevel(-1)), "infinite");
+    Levels->GetLevel(3);
+    Levels->GetLevel(-1);
+    auto said = [&](std::string_view text) {
+        int n = 0;
+        for (const engine::LogRecord& record : log.Records())
+            if (record.Level == engine::LogLevel::Warning && record.Text.find(text) != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(said("No specific premade level serves the level count 3:"), 1);
+    EXPECT_EQ(said("No specific premade level serves the level count -1:"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(KindOf(*Levels->GetLevel(7)), "specific");
 }
 
 TEST_F(LevelTest, SeveralSpecificRecordsForOneCountTakeTheLast) {
