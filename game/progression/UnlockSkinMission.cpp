@@ -41,8 +41,12 @@ void UnlockSkinMission::OnGameStateChanged(GameState _State) {
 void UnlockSkinMission::Init() {
     const GameScript* game = GameScript::Instance();
     const SkinHelper* skins = game ? game->GetSkinHelper() : nullptr;
+    Init(skins ? skins->GetNotOwnedSkins() : std::vector<ICollectible*>{});
+}
+
+void UnlockSkinMission::Init(const std::vector<ICollectible*>& _NotOwnedSkins) {
     ICollectible* reward = nullptr;
-    const bool found = TryGetReward(reward, skins ? skins->GetNotOwnedSkins() : std::vector<ICollectible*>{});
+    const bool found = TryGetReward(reward, _NotOwnedSkins);
     m_CurrentReward = found ? reward : nullptr;
     IsActive = found && InCohort();
 }

@@ -30,7 +30,9 @@ public:
     // reward skin raises nothing: there is nothing to show.
     engine::Event<float, ICollectible&> OnMissionProgress;
 
+    // The reward of this run from the skins not owned.
     void Init();
+    void Init(const std::vector<ICollectible*>& _NotOwnedSkins);
     // A skin of `_Skins`: the saved reward while a mission runs, else one at random (then saved). False, and the
     // saved reward forgotten, when the saved one is not in the list any more; false with an empty list.
     bool TryGetReward(ICollectible*& _Reward, const std::vector<ICollectible*>& _Skins);

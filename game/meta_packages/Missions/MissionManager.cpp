@@ -9,7 +9,7 @@
 #include "engine/storage/Settings.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/foundation/Time/BinaryDate.h"
-#include "game/foundation/Utility/ExtensionMethodsList.h"
+#include "engine/core/Clock.h"
 #include "game/foundation/Utility/JsonHelper.h"
 #include "game/meta_packages/Missions/MissionCountDown.h"
 #include "game/progression/UnlockSkinMission.h"
@@ -39,9 +39,25 @@ std::string TypeLevelKey(std::string_view id) {
 
 }  // namespace
 
-MissionManager::MissionManager() { m_DelayedValues.reserve(c_ReservedIds); }
+MissionManager::MissionManager() {
+    m_DelayedValues.reserve(c_ReservedIds);
+    if (!engine::Random::Repeatable()) m_Random.Seed(static_cast<uint64_t>(engine::Clock::UtcNowMilliseconds()));
+}
+
+template <class T>
+T MissionManager::RandomElement(const std::vector<T>& list) {
+    if (list.empty()) return T{};
+    return list[static_cast<size_t>(m_Random.Range(0, static_cast<int>(list.size())))];
+}
 
 ::UnlockSkinMission* MissionManager::GetUnlockSkinMission() const { return m_UnlockSkinMission.Get(); }
+
+Mission::CollectAction MissionManager::CollectAction() {
+    // A mission kept past its manager (a row's copy) pays nothing rather than reach a destroyed one.
+    return [self = engine::Handle<MissionManager>(this)](const std::vector<Reward>& paid, engine::Transform* origin) {
+        if (MissionManager* manager = self.Get()) manager->Collect(paid, origin);
+    };
+}
 
 // ---- Life ----
 
@@ -55,10 +71,10 @@ void MissionManager::AwakeSpecific() {
     MissionCountDown::OnCountDownOver.Add<&MissionManager::OnCountDownOver>(this);
     m_Subscribed = true;
     m_UnlockSkinMission = GetComponent<::UnlockSkinMission>();
-    if (!missionSettings) engine::Log::Error("MissionManager has no mission settings: no mission can be drawn");
 }
 
 void MissionManager::Start() {
+    if (!missionSettings) engine::Log::Error("MissionManager has no mission settings: no mission can be drawn");
     if (const engine::DataFolder* folder = engine::DataFolder::Current())
         savePath = folder->Root() / std::string(c_FileName);
     else
@@ -172,7 +188,7 @@ void MissionManager::Create() {
     if (missionSettings) {
         while (currentActiveMissionNumber < missionSettings->maxActiveMission) {
             const auto types = MissionUtility::GetAvailableMissionTypes(*missionSettings, &missions);
-            std::shared_ptr<MissionType> type = ExtensionMethodsList::GetRandomValue(types);
+            std::shared_ptr<MissionType> type = RandomElement(types);
             if (!type) {
                 engine::Log::Error("MissionManager: the settings hold no mission type; {} of {} slots stay empty",
                                    missionSettings->maxActiveMission - currentActiveMissionNumber,
@@ -182,13 +198,11 @@ void MissionManager::Create() {
             const auto rewardTypes = MissionUtility::GetAvailableRewardTypes(*missionSettings, *type);
             std::vector<Reward> rewards;
             if (const auto available = MissionUtility::GetAvailableRewards(rewardTypes, *type); !available.empty())
-                rewards.push_back(ExtensionMethodsList::GetRandomValue(available));
+                rewards.push_back(RandomElement(available));
             else
                 engine::Log::Error("MissionManager: mission type '{}' has no reward type; its mission pays nothing",
                                    type->id);
-            auto mission = std::make_shared<Mission>(
-                type, std::move(rewards),
-                [this](const std::vector<Reward>& paid, engine::Transform* origin) { Collect(paid, origin); });
+            auto mission = std::make_shared<Mission>(type, std::move(rewards), CollectAction());
             auto empty = std::find(missions.begin(), missions.end(), nullptr);
             if (empty != missions.end())
                 *empty = mission;
@@ -397,7 +411,7 @@ std::shared_ptr<Mission> MissionManager::GetMission(const SavedMission& _savedMi
                                   [&](const auto& reward) { return reward && reward->id == saved.rewardTypeId; });
         std::shared_ptr<RewardType> rewardType = match != own.end() ? *match : nullptr;
         if (!rewardType) {
-            rewardType = ExtensionMethodsList::GetRandomValue(
+            rewardType = RandomElement(
                 MissionUtility::GetAvailableRewardTypes(*missionSettings, *type));
             engine::Log::Warning("missions.json: no reward type '{}' for mission '{}'; '{}' is used",
                                  saved.rewardTypeId, id, rewardType ? rewardType->id : std::string());
@@ -414,9 +428,7 @@ std::shared_ptr<Mission> MissionManager::GetMission(const SavedMission& _savedMi
     mission->creationDate = ReadDate(_savedMission.creationDate, "creation date", id);
     mission->collectDate = ReadDate(_savedMission.collectDate, "collect date", id);
     mission->IsCompleted = _savedMission.IsCompleted();
-    mission->collectAction = [this](const std::vector<Reward>& paid, engine::Transform* origin) {
-        Collect(paid, origin);
-    };
+    mission->collectAction = CollectAction();
     return mission;
 }
 

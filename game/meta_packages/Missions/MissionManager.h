@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Random.h"
 #include "game/core/Flow/GameState.h"
 #include "game/core/Flow/SingletonMB.h"
 #include "game/meta_packages/Missions/MissionTypes.h"
@@ -102,12 +103,16 @@ protected:
 private:
     static constexpr size_t c_ReservedIds = 8;
 
+    Mission::CollectAction CollectAction();
     std::shared_ptr<MissionType> FindMissionType(std::string_view _id) const;
     std::vector<SavedMission> ReadSavedMissions();
     void SaveTypeLevels() const;
     void RestoreTypeLevels() const;
     template <class F>
     void ForEachMissionType(F&& f) const;
+    // An element at a uniformly random index of this manager's own stream; the default for an empty list.
+    template <class T>
+    T RandomElement(const std::vector<T>& list);
 
     engine::Handle<::UnlockSkinMission> m_UnlockSkinMission;
     bool m_EraseSave = false;
@@ -116,6 +121,8 @@ private:
     std::vector<std::shared_ptr<Mission>> missions;
     int currentActiveMissionNumber = 0;
     std::filesystem::path savePath;
+    // Draws do not take numbers from the shared stream, so a seeded run's course is the same with or without them.
+    engine::Rng m_Random;
     // Per mission-type id, the progress added since the last reset, in first-reported order: short ids and
     // reserved room, so reporting allocates nothing.
     std::vector<std::pair<std::string, int>> m_DelayedValues;

@@ -54,6 +54,8 @@ struct Reward {
     std::shared_ptr<RewardType> rewardType;
 
     Reward() = default;
+    // A bare amount with no reward type.
+    explicit Reward(int _value) : value(_value) {}
     Reward(std::shared_ptr<RewardType> _rewardType, int _level);
     std::string ToString() const;
 };
