@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/meta_packages/Collectibles/CollectiblePatch.h"
+#include "game/meta_packages/Missions/MissionManager.h"
 #include "game/meta_packages/RVModules/RVModuleService.h"
 #include "game/meta_packages/Shop/Shop.h"
 #include "game/meta_packages/Trades/TradeCenter.h"
@@ -14,6 +15,7 @@
 #include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/UnlockObstacleManager.h"
+#include "game/progression/UnlockSkinMission.h"
 #include "game/progression/WOFManager.h"
 #include "game/foundation/Utility/ButtonHub.h"
 #include "game/sdk_bridge/ABTestLoader.h"
@@ -47,5 +49,7 @@ void RegisterProgressionComponents() {
     OstrelPackages::Meta::Trades::RegisterTrades();
     OstrelPackages::Meta::Shop::RegisterShop();
     OstrelPackages::Meta::RVModule::RegisterRVModules();
+    OstrelPackages::Tool::RegisterMissions();
+    engine::ComponentRegistry::Register<UnlockSkinMission>("UnlockSkinMission");
     OstrelPackages::Tool::ButtonHub::UseGradualUnlocks = [] { return ABTestLoader::Currency().UseGradualUnlocks; };
 }

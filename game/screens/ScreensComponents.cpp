@@ -20,6 +20,7 @@
 #include "game/screens/ShopViews.h"
 #include "game/screens/StartButtons.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UnlockSkinView.h"
 #include "game/screens/ValueWidgets.h"
 #include "game/screens/Variant.h"
 #include "game/screens/VictoryView.h"
@@ -62,6 +63,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
     RegisterDefeatComponents();
     RegisterVictoryComponents();
+    RegisterUnlockSkinComponents();
     ComponentRegistry::Register<ViewScrapeAgainButton>("ViewScrapeAgainButton");
     ComponentRegistry::Register<ScrapeAgainButton>("ScrapeAgainButton");
     ComponentRegistry::Register<PostProcessManager>("PostProcessManager");

@@ -1,7 +1,8 @@
 #pragma once
 // Dates in the signed 64-bit binary form the packages store as text: the low 62 bits count 100-nanosecond
 // ticks since 0001-01-01 00:00:00, the top two bits hold the kind (1 = UTC, what this code writes). The value 0
-// is the minimum date, which stored dates use for "unset".
+// is the minimum date, which stored dates use for "unset". A local-clock date sets bit 63 instead and keeps the
+// same instant in UTC in bits 0..61 (a tick count below zero as 2^62 plus it); the missions file stores those.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,9 @@ public:
     static constexpr int64_t c_UnixEpochTicks = 621'355'968'000'000'000;
     static constexpr int64_t c_TicksMask = 0x3FFF'FFFF'FFFF'FFFF;
     static constexpr uint64_t c_KindUtc = uint64_t{1} << 62;
+    static constexpr uint64_t c_KindLocal = uint64_t{1} << 63;
+    // 9999-12-31 23:59:59.9999999, the last tick a date can hold.
+    static constexpr int64_t c_MaxTicks = 3'155'378'975'999'999'999;
 
     // A UTC time in Unix milliseconds as a binary date of kind UTC.
     static int64_t FromUnixMilliseconds(int64_t unixMs) {
@@ -32,6 +36,24 @@ public:
                               : -((-fromEpoch + c_TicksPerMillisecond - 1) / c_TicksPerMillisecond);
     }
     static bool IsMinimum(int64_t binary) { return (binary & c_TicksMask) == 0; }
+
+    // Ticks since 0001-01-01 UTC of a UTC time in Unix milliseconds.
+    static constexpr int64_t TicksFromUnixMilliseconds(int64_t unixMs) {
+        return unixMs * c_TicksPerMillisecond + c_UnixEpochTicks;
+    }
+    // A local-clock date of the UTC instant `ticks`.
+    static constexpr int64_t LocalFromTicks(int64_t ticks) {
+        const uint64_t low = static_cast<uint64_t>(ticks < 0 ? (int64_t{1} << 62) + ticks : ticks) & c_TicksMask;
+        return static_cast<int64_t>(low | c_KindLocal);
+    }
+    // The UTC ticks of any encoded date (local, UTC or unspecified kind); none for an instant no date can be
+    // (before year 1 or after year 9999).
+    static constexpr std::optional<int64_t> TicksOf(int64_t binary) {
+        int64_t ticks = binary & c_TicksMask;
+        if ((static_cast<uint64_t>(binary) & c_KindLocal) != 0 && ticks > c_MaxTicks) ticks -= int64_t{1} << 62;
+        if (ticks < 0 || ticks > c_MaxTicks) return std::nullopt;
+        return ticks;
+    }
 
     // The decimal text of the value, as stored.
     static std::string ToText(int64_t binary) { return std::to_string(binary); }

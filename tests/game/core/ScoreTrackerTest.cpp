@@ -20,6 +20,7 @@
 #include "game/core/Score/TrackerManager.h"
 #include "game/foundation/Pool/PoolManager.h"
 #include "game/meta_packages/Missions/MissionManager.h"
+#include "tests/game/core/MissionsSupport.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ protected:
         engine::RegisterUiComponents();
         RegisterGameCoreComponents();
         Missions = &Make<MissionManager>("MissionManager");
+        Missions->missionSettings = game_testing::EveryTrackerIdMissions();
         Tracker = &Make<TrackerManager>("TrackerManager");
         Tracker->Init();
         Make<PoolManager>("PoolManager");

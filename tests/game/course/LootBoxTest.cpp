@@ -18,6 +18,7 @@
 #include "game/course/LootBoxes/LootBoxScript.h"
 #include "game/course/PassiveBoxScript.h"
 #include "game/meta_packages/Missions/MissionManager.h"
+#include "tests/game/core/MissionsSupport.h"
 #include "game/sdk_bridge/LocalOstrelVeyraBackend.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "tests/game/course/CourseFixture.h"
@@ -133,6 +134,7 @@ TEST_F(LootBoxTest, AFinishJackpotIsClosedInPlayThenPaysAndWinsTwoSecondsAfterOp
     UseSdk("ScrapeAgain", true);
     using OstrelPackages::Tool::MissionManager;
     auto& missions = World.CreateObject("MissionManager").AddComponent<MissionManager>();
+    missions.missionSettings = game_testing::EveryTrackerIdMissions();
     auto& tracker = World.CreateObject("TrackerManager").AddComponent<TrackerManager>();
     Step();
     tracker.Init();
