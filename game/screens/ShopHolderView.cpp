@@ -69,14 +69,16 @@ void ShopTile::Bind(ShopHolderView& view, ICollectible& collectible, int pageInd
     if (engine::UiImage* icon = m_Icon.Get()) icon->SetSprite(collectible.Icon());
 }
 
-void ShopTile::Refresh(bool inUse, bool hopped) {
+void ShopTile::Refresh(bool inUse, bool viewed, bool hopped) {
     const bool owned = m_Collectible && m_Collectible->Amount() > 0.0;
     if (engine::UiImage* icon = m_Icon.Get())
         icon->SetColor(owned || hopped ? engine::Color::White() : engine::Color(0.16f, 0.13f, 0.11f, 0.85f));
     if (engine::Object* lock = m_Lock.Get(); lock && lock->ActiveSelf() != (!owned && !hopped))
         lock->SetActive(!owned && !hopped);
-    if (engine::UiImage* selected = m_Selected.Get(); selected && selected->GetObject().ActiveSelf() != inUse)
-        selected->GetObject().SetActive(inUse);
+    if (engine::UiImage* selected = m_Selected.Get()) {
+        if (selected->GetObject().ActiveSelf() != (inUse || viewed)) selected->GetObject().SetActive(inUse || viewed);
+        selected->SetColor(inUse ? engine::Color(1.0f, 0.78f, 0.2f, 1.0f) : engine::Color(0.98f, 0.93f, 0.84f, 1.0f));
+    }
     if (engine::UiImage* back = m_Back.Get())
         back->SetColor(hopped ? engine::Color(1.0f, 0.82f, 0.3f, 1.0f)
                               : owned ? engine::Color(0.98f, 0.93f, 0.84f, 1.0f)
@@ -205,7 +207,8 @@ void ShopHolderView::RefreshTiles() {
     const ShopTile* hopped = m_Collecting && m_Hop < m_HopTiles.size() ? m_HopTiles[m_Hop] : nullptr;
     for (engine::Handle<ShopTile>& handle : m_Tiles)
         if (ShopTile* tile = handle.Get())
-            tile->Refresh(!m_Collecting && tile->Collectible() == used, tile == hopped);
+            tile->Refresh(!m_Collecting && tile->Collectible() == used,
+                          !m_Collecting && tile->Collectible() == m_Previewed, tile == hopped);
 }
 
 double ShopHolderView::PagePrice(const Category& page) const {

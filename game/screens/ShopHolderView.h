@@ -41,8 +41,9 @@ public:
     engine::Handle<engine::UiButton> m_Button;
 
     OstrelPackages::Meta::Collectibles::ICollectible* Collectible() const { return m_Collectible; }
-    // Owned: the icon in full colour, the lock off. In use: the highlight on. Hopped over: the back lit.
-    void Refresh(bool inUse, bool hopped);
+    // Owned: the icon in full colour, the lock off. In use: the gold frame on; looked at in the preview: a cream
+    // one. Hopped over: the back lit.
+    void Refresh(bool inUse, bool viewed, bool hopped);
     void Bind(ShopHolderView& view, OstrelPackages::Meta::Collectibles::ICollectible& collectible, int pageIndex);
     int PageIndex() const { return m_PageIndex; }
 

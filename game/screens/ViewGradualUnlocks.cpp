@@ -10,6 +10,7 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/meta_packages/Collectibles/Collectible.h"
 #include "game/progression/SkinHelper.h"
+#include "game/screens/VictoryView.h"
 #include "game/sdk_bridge/ABTestLoader.h"
 #include "game/sdk_bridge/AdsWrapper.h"
 #include "game/sdk_bridge/AnalyticsController.h"
@@ -34,6 +35,18 @@ void LeaveForMenu() {
 }
 
 }  // namespace
+
+void ViewGradualUnlocks::Awake() {
+    ViewComponent::Awake();
+    engine::Object* button = useSkinButton.Get();
+    m_UseSkinClick = button ? button->GetComponent<engine::UiButton>() : nullptr;
+    if (engine::UiButton* click = m_UseSkinClick.Get()) click->OnClick.Add<&ViewGradualUnlocks::CALLBACK_SelectSkin>(this);
+}
+
+void ViewGradualUnlocks::OnDestroy() {
+    if (engine::UiButton* click = m_UseSkinClick.Get())
+        click->OnClick.Remove<&ViewGradualUnlocks::CALLBACK_SelectSkin>(this);
+}
 
 void ViewGradualUnlocks::FillInUnlocks(const UnlockData& currentUnlock, const UnlockData& nextUnlock,
                                        double currentMoney, double previousMoney, double previousUnlockPrice) {
@@ -117,6 +130,8 @@ void ViewGradualUnlocks::OnFillUpdated() {
 }
 
 void ViewGradualUnlocks::CALLBACK_SelectSkin() {
+    // One way off the victory screen: Next or an earned multiplier may already be leading on.
+    if (!TakeVictoryExit(*this, "the use-skin button")) return;
     if (col)
         if (const GameScript* game = GameScript::Instance())
             if (SkinHelper* skins = game->GetSkinHelper()) skins->SelectSkin(*col);

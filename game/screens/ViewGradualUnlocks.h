@@ -4,6 +4,7 @@
 // and a button to wear a skin the fill has just reached.
 
 #include "engine/core/Handle.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/progression/CurrencyConfig.h"
@@ -46,6 +47,8 @@ public:
     }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -54,6 +57,7 @@ private:
     void OnFillUpdated();
 
     OstrelPackages::Meta::Collectibles::ICollectible* col = nullptr;
+    engine::Handle<engine::UiButton> m_UseSkinClick;
     bool m_CurrentIsSkin = false;
     bool m_Reached = false;
     bool m_Passed = false;

@@ -2,7 +2,8 @@
 //
 //     shavings_icongen [CONTENT_DIR]        (default: content)
 //
-// writes Sprites/IconSheet.png (8 × 4 cells of 128 pixels) and Sprites/Icons/<Name>.json, one sprite per cell;
+// writes Sprites/IconSheet.png (8 × 4 cells of 128 pixels) and Sprites/Icons/<Name>.json, one sprite per cell,
+// and the background zones' badges to Sprites/ZoneSheet.png with Sprites/Zones/<Name>.json;
 // the chisel skins' icons (and the coin the collectibles show) go to ChiselSkinIcons/<Name>.json instead.
 // Each icon is a few signed-distance shapes painted in layers and sampled 4 × 4 times per pixel, so edges stay
 // smooth when the canvas shows a 128-pixel icon at 40 pixels (540 × 960). Button glyphs are white, for the
@@ -303,10 +304,70 @@ void Magnet(Painter& g) {
     g.Fill(Unite(Box(p, {0.28f, 0.76f}, {0.09f, 0.06f}), Box(p, {0.72f, 0.76f}, {0.09f, 0.06f})), Hex(0xD9DDE3));  // the poles
 }
 
+// A background zone's badge for the unlock ladder: its landscape in a disc with a dark rim.
+void Badge(Painter& g, Rgba sky, const std::function<void(Painter&)>& land) {
+    const float disc = Circle(g.P, c_Centre, 0.40f);
+    g.Fill(disc - 0.035f, c_Outline);
+    Painter inside(g.P);
+    inside.Fill(disc, sky);
+    land(inside);
+    if (disc < 0.0f) g.Fill(disc, inside.Result());
+}
+
+float Hill(V2 p, float x, float top, float width) { return Circle(p, {x, top - width}, width); }
+
+void ForestZone(Painter& g) {
+    Badge(g, Hex(0x304C78), [](Painter& p) {
+        p.Fill(Circle(p.P, {0.70f, 0.70f}, 0.06f), Hex(0xF4E3A1));  // the moon
+        p.Fill(Hill(p.P, 0.3f, 0.40f, 0.5f), Hex(0x40603A));
+        p.Fill(p.P.y - 0.30f, Hex(0x4F7341));
+        for (const V2 t : {V2{0.30f, 0.34f}, V2{0.50f, 0.30f}, V2{0.68f, 0.36f}}) {
+            p.Fill(Box(p.P, {t.x, t.y - 0.04f}, {0.02f, 0.05f}), Hex(0x5A3A22));
+            p.Fill(Polygon(p.P, {{t.x - 0.09f, t.y}, {t.x + 0.09f, t.y}, {t.x, t.y + 0.30f}}), Hex(0x1F4D2E));
+        }
+    });
+}
+
+void CaveZone(Painter& g) {
+    Badge(g, Hex(0x2E2833), [](Painter& p) {
+        const float mouth = Unite(Circle(p.P, {0.5f, 0.40f}, 0.22f), Box(p.P, {0.5f, 0.25f}, {0.22f, 0.15f}));
+        p.Fill(mouth, Hex(0x74A694));
+        p.Fill(Cut(Box(p.P, {0.5f, 0.17f}, {0.5f, 0.08f}), Circle(p.P, {0.5f, -0.2f}, 0.2f)), Hex(0x3E3646));
+        for (const float x : {0.36f, 0.47f, 0.58f, 0.66f})
+            p.Fill(Polygon(p.P, {{x - 0.035f, 0.63f}, {x + 0.035f, 0.63f}, {x, 0.50f}}), Hex(0x2E2833));
+        p.Fill(p.P.y - 0.16f, Hex(0x2A2430));
+    });
+}
+
+void LakeZone(Painter& g) {
+    Badge(g, Hex(0x7FC3E0), [](Painter& p) {
+        p.Fill(Circle(p.P, {0.34f, 0.70f}, 0.07f), Hex(0xFFF1A8));  // the sun
+        p.Fill(Hill(p.P, 0.68f, 0.58f, 0.32f), Hex(0x4F8A55));
+        p.Fill(p.P.y - 0.42f, Hex(0x3A86B8));
+        for (const float y : {0.36f, 0.28f})
+            p.Fill(Box(p.P, {0.5f, y}, {0.14f, 0.01f}, 0.01f), Hex(0xA8DBF0));
+        p.Fill(p.P.y - 0.20f, Hex(0x64925A));
+    });
+}
+
+void CanyonZone(Painter& g) {
+    Badge(g, Hex(0xF2B36B), [](Painter& p) {
+        p.Fill(Box(p.P, {0.30f, 0.40f}, {0.13f, 0.20f}, 0.02f), Hex(0xC0582E));
+        p.Fill(Box(p.P, {0.68f, 0.36f}, {0.16f, 0.14f}, 0.02f), Hex(0xA84A28));
+        p.Fill(Box(p.P, {0.30f, 0.58f}, {0.13f, 0.02f}), Hex(0xD8744A));  // the lit tops
+        p.Fill(Box(p.P, {0.68f, 0.48f}, {0.16f, 0.02f}), Hex(0xC86440));
+        p.Fill(p.P.y - 0.24f, Hex(0xD89050));
+    });
+}
+
 struct Entry {
     const char* Name;
     Icon Draw;
 };
+
+// The zones' badges, a sheet of their own: Sprites/ZoneSheet.png and Sprites/Zones/<Name>.json.
+const std::array<Entry, 4> c_Zones{{
+    {"Forest", ForestZone}, {"CaveRide", CaveZone}, {"Lakeside", LakeZone}, {"Canyon", CanyonZone}}};
 
 const std::array<Entry, 30> c_Icons{{
     {"Coin", Coin},         {"Energy", Energy},   {"Key", Key},        {"Heart", Heart},
@@ -375,25 +436,15 @@ void BleedEdges(std::vector<float>& rgba, int width, int height) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::filesystem::path content = argc > 1 ? argv[1] : "content";
-    const std::filesystem::path sprites = content / "Sprites" / "Icons";
-    std::error_code error;
-    const std::filesystem::path skins = content / "ChiselSkinIcons";
-    std::filesystem::create_directories(sprites, error);
-    if (!error) std::filesystem::create_directories(skins, error);
-    if (error) {
-        std::fprintf(stderr, "Could not create %s: %s\n", sprites.string().c_str(), error.message().c_str());
-        return 1;
-    }
-
-    const int width = c_Cell * c_Columns, height = c_Cell * c_Rows;
+// Paints `icons` into a sheet of `columns` × `rows` cells and writes it as PNG; `sprite` names each cell's
+// sprite file (empty: none) and is told the cell's rect.
+bool WriteSheet(const std::filesystem::path& sheet, const Entry* icons, size_t count, int columns, int rows,
+                const std::function<void(const std::string&, int, int)>& sprite) {
+    const int width = c_Cell * columns, height = c_Cell * rows;
     std::vector<float> rgba(static_cast<size_t>(width) * height * 4, 0.0f);  // straight alpha, rows bottom-up
-    for (size_t i = 0; i < c_Icons.size(); ++i) {
-        const int column = static_cast<int>(i) % c_Columns, row = static_cast<int>(i) / c_Columns;
-        const int left = column * c_Cell, bottom = (c_Rows - 1 - row) * c_Cell;
+    for (size_t i = 0; i < count; ++i) {
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const int left = column * c_Cell, bottom = (rows - 1 - row) * c_Cell;
         for (int y = 0; y < c_Cell; ++y)
             for (int x = 0; x < c_Cell; ++x) {
                 Rgba sum{0, 0, 0, 0};
@@ -402,7 +453,7 @@ int main(int argc, char** argv) {
                         const V2 p{(static_cast<float>(x) + (sx + 0.5f) / c_Samples) / c_Cell,
                                    (static_cast<float>(y) + (sy + 0.5f) / c_Samples) / c_Cell};
                         Painter painter(p);
-                        c_Icons[i].Draw(painter);
+                        icons[i].Draw(painter);
                         const Rgba c = painter.Result();
                         sum = {sum.R + c.R, sum.G + c.G, sum.B + c.B, sum.A + c.A};
                     }
@@ -415,16 +466,7 @@ int main(int argc, char** argv) {
                     out[2] = sum.B / sum.A;
                 }
             }
-        const std::string name = c_Icons[i].Name;
-        const bool skin = name.rfind("Skin", 0) == 0;
-        if (skin || name == "Coin")
-            std::ofstream(skins / ((skin ? name.substr(4) : std::string("coin")) + ".json"))
-                << "{\"Texture\": \"Sprites/IconSheet\", \"Rect\": [" << left << ", " << bottom << ", " << c_Cell
-                << ", " << c_Cell << "]}\n";
-        if (skin) continue;
-        std::ofstream(sprites / (name + ".json"))
-            << "{\"Texture\": \"Sprites/IconSheet\", \"Rect\": [" << left << ", " << bottom << ", " << c_Cell << ", "
-            << c_Cell << "]}\n";
+        sprite(icons[i].Name, left, bottom);
     }
     BleedEdges(rgba, width, height);
 
@@ -437,11 +479,48 @@ int main(int argc, char** argv) {
                 pixels[(static_cast<size_t>(y) * width + x) * 4 + i] =
                     static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
             }
-    const std::filesystem::path sheet = content / "Sprites" / "IconSheet.png";
     if (!stbi_write_png(sheet.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
         std::fprintf(stderr, "Could not write %s\n", sheet.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+void WriteSprite(const std::filesystem::path& file, const char* texture, int left, int bottom) {
+    std::ofstream(file) << "{\"Texture\": \"" << texture << "\", \"Rect\": [" << left << ", " << bottom << ", "
+                        << c_Cell << ", " << c_Cell << "]}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path content = argc > 1 ? argv[1] : "content";
+    const std::filesystem::path sprites = content / "Sprites" / "Icons";
+    const std::filesystem::path zones = content / "Sprites" / "Zones";
+    std::error_code error;
+    const std::filesystem::path skins = content / "ChiselSkinIcons";
+    std::filesystem::create_directories(sprites, error);
+    if (!error) std::filesystem::create_directories(skins, error);
+    if (!error) std::filesystem::create_directories(zones, error);
+    if (error) {
+        std::fprintf(stderr, "Could not create %s: %s\n", sprites.string().c_str(), error.message().c_str());
         return 1;
     }
-    std::printf("Wrote %s and %zu sprites in %s\n", sheet.string().c_str(), c_Icons.size(), sprites.string().c_str());
+
+    const bool icons = WriteSheet(content / "Sprites" / "IconSheet.png", c_Icons.data(), c_Icons.size(), c_Columns,
+                                  c_Rows, [&](const std::string& name, int left, int bottom) {
+                                      const bool skin = name.rfind("Skin", 0) == 0;
+                                      if (skin || name == "Coin")
+                                          WriteSprite(skins / ((skin ? name.substr(4) : std::string("coin")) + ".json"),
+                                                      "Sprites/IconSheet", left, bottom);
+                                      if (!skin) WriteSprite(sprites / (name + ".json"), "Sprites/IconSheet", left, bottom);
+                                  });
+    const bool badges = WriteSheet(content / "Sprites" / "ZoneSheet.png", c_Zones.data(), c_Zones.size(),
+                                   static_cast<int>(c_Zones.size()), 1, [&](const std::string& name, int left, int bottom) {
+                                       WriteSprite(zones / (name + ".json"), "Sprites/ZoneSheet", left, bottom);
+                                   });
+    if (!icons || !badges) return 1;
+    std::printf("Wrote %zu icons in %s and %zu zone badges in %s\n", c_Icons.size(), sprites.string().c_str(),
+                c_Zones.size(), zones.string().c_str());
     return 0;
 }

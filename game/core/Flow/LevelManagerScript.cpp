@@ -322,6 +322,11 @@ void LevelManagerScript::ReceiveGameWin() {
 }
 
 void LevelManagerScript::ReceiveGameLose(float endPos) {
+    // The chisel still moves while the won run's interstitial is up: an obstacle it meets then ends nothing.
+    if (m_WinReceived) {
+        engine::Log::Info("The run is already won: the loss at {:.1f} is ignored", endPos);
+        return;
+    }
     auto loseAction = [this, endPos] {
         GameStateManager::Change(GameState::LOSE);
         _lastObstaclePos = endPos;

@@ -256,6 +256,9 @@ TEST_F(LevelManagerScriptTest, EveryWinSourceOfOneFinishMakesOneWinAndOneInterst
     for (int frame = 0; frame < 90; ++frame) Step(1, 1.0f / 30.0f);
     Objective::NotifyWin.Raise();
     EXPECT_EQ(Sdk->CountOf("ShowInterstitial(ignoreConditions)"), 1);
+    // The chisel meeting an obstacle while the interstitial is up loses nothing: the run is won.
+    Objective::NotifyLose.Raise(38.0f);
+    EXPECT_EQ(States->CurrentState(), GameState::FINISH);
     ASSERT_TRUE(Sdk->CloseInterstitial());
     for (int frame = 0; frame < 30; ++frame) Step(1, 1.0f / 30.0f);
     EXPECT_EQ(States->CurrentState(), GameState::WIN);
