@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
 #include "game/core/Helpers/MyLib.h"
 
 SpeedWaveScript* SpeedWaveScript::Make(const std::shared_ptr<engine::Template>& source, engine::Transform& parent) {
@@ -46,7 +47,8 @@ void SpeedWaveScript::Keep() {
             const engine::Transform& ring = waves[i]->GetTransform();
             const engine::Material* material = waves[i]->GetMaterial().get();
             m_Rings[i] = {ring.LocalPosition(), ring.LocalRotation(), ring.LocalScale(),
-                          material ? material->GetColor() : engine::Color()};
+                          material ? material->GetColor() : engine::Color(),
+                          material ? material->GetColor(engine::Shader::c_TintColorId) : engine::Color::White()};
         }
 }
 
@@ -58,12 +60,16 @@ void SpeedWaveScript::Reuse(engine::Transform* target) {
     engine::MeshRenderer* waves[] = {Wave1.Get(), Wave2.Get()};
     for (int i = 0; i < 2; ++i) {
         if (!waves[i]) continue;
-        // As a new copy: rings back where they started, turned and coloured as they were.
+        // As a new copy: rings back where they started, turned and coloured as they were. The fade out's last
+        // step also set the tint to its clear colour, which would hide the rings under any colour faded in.
         engine::Transform& ring = waves[i]->GetTransform();
         ring.SetLocalPosition(m_Rings[i].Position);
         ring.SetLocalRotation(m_Rings[i].Rotation);
         ring.SetLocalScale(m_Rings[i].Scale);
-        if (engine::Material* material = waves[i]->GetMaterial().get()) material->SetColor(m_Rings[i].Colour);
+        if (engine::Material* material = waves[i]->GetMaterial().get()) {
+            material->SetColor(m_Rings[i].Colour);
+            material->SetColor(engine::Shader::c_TintColorId, m_Rings[i].Tint);
+        }
     }
     GetObject().SetActive(true);
     if (engine::ParticleSystem* particles = Particles.Get()) {

@@ -63,6 +63,7 @@ private:
         engine::Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
         engine::Vector3 Scale{1.0f};
         engine::Color Colour;
+        engine::Color Tint;
     };
     bool m_Kept = false;
     double m_RestAt = -1.0;

@@ -1,15 +1,20 @@
 // The fever's look: rings easing on a circle, the charge's cadence, growth, shake and burst on a real frame
-// clock, a cancelled and a reused charge, charges too short for their advance, and the speed streaks.
+// clock, a cancelled and a reused charge, charges too short for their advance, the speed streaks, and a kept speed
+// wave taken again.
 
 #include "tests/game/carving/ChiselFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/carving/CircleScript.h"
 #include "game/carving/FeverEffectScript.h"
 #include "game/carving/SpeedParticles.h"
+#include "game/carving/SpeedWaveScript.h"
 #include "game/core/Camera/CameraScript.h"
 #include "game/progression/IncrementalManager.h"
 
@@ -196,3 +201,37 @@ TEST_F(FeverEffectsTest, StreaksShowAtTopSpeedOnlyAndStopOutsidePlay) {
 }
 
 }  // namespace
+
+TEST_F(FeverEffectsTest, AKeptSpeedWaveTakenAgainFadesInAsANewOne) {
+    Write("Materials/Test/Wave.json", {{"Shader", "Unlit/Transparent"}, {"Color", {0.5, 0.88, 1.0, 0.0}}});
+    Write("Templates/Test/Wave.json",
+          {{"name", "Wave"},
+           {"components", {{{"type", "SpeedWaveScript"}, {"Wave1", {{"ref", "Ring"}}}, {"Transparency", 0.7}}}},
+           {"children",
+            {{{"name", "Ring"},
+              {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}, {"Materials", {"Materials/Test/Wave"}}}}}}}}});
+    ReopenContent();
+    const auto source = engine::Resources::Load<engine::Template>("Templates/Test/Wave");
+    engine::Transform& parent = World.CreateObject("Glove").GetTransform();
+    SpeedWaves waves;
+    waves.Prepare(source, parent);
+    // The alpha the ring is drawn with: its colour's times its tint's.
+    auto shown = [](SpeedWaveScript& wave) {
+        const engine::Material& material = *wave.Wave1.Get()->GetMaterial();
+        return material.GetColor().a * material.GetColor(engine::Shader::c_TintColorId).a;
+    };
+    SpeedWaveScript* first = waves.Take(source, parent, nullptr);
+    ASSERT_NE(first, nullptr);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        SpeedWaveScript* wave = run == 0 ? first : waves.Take(source, parent, nullptr);
+        ASSERT_EQ(wave, first) << "the kept copy at rest is taken again";
+        Step(15, c_Frame);
+        EXPECT_GT(shown(*wave), 0.3f) << "half a second into its fade in";
+        Step(120, c_Frame);  // faded in to the end, its last step written
+        EXPECT_GT(shown(*wave), 0.3f);
+        wave->Retire();
+        Step(150, c_Frame);  // faded out and at rest
+        EXPECT_TRUE(wave->IsResting());
+    }
+}
