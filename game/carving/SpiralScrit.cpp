@@ -26,6 +26,7 @@
 #include "game/course/Obstacles/PendulumBreaker.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/progression/IncrementalManager.h"
+#include "game/meta_packages/RVModules/RVModuleManager.h"
 
 #include <cmath>
 
@@ -93,12 +94,23 @@ void SpiralScrit::Start() {
     }
 }
 
+namespace {
+
+// No module manager, or no chest-room module, counts as hidden.
+bool ChestRoomHidden() {
+    const RVModuleManager* modules = RVModuleManager::Instance();
+    const RVModuleManager::Module* room = modules ? modules->GetRvModule(RVModule::CHEST_ROOM) : nullptr;
+    return !room || room->State() == OstrelPackages::Meta::RVModule::RVModuleState::Hidden;
+}
+
+}  // namespace
+
 void SpiralScrit::OnDestroy() {
-    // The level is won when the last shaving of the finish stretch disappears. None is raised while the chest
-    // room shows; the rewarded-video modules do not report that state yet, so it counts as hidden.)
+    // The level is won when the last shaving of the finish stretch disappears, but not while the chest room
+    // shows: its closing ends the run.
     const bool isLast = s_LastSpiralCreated.Slot() == InstanceId() && s_LastSpiralCreated.Generation() == Generation();
     const bool finishState = !GameStateManager::Instance() || GameStateManager::Current() == GameState::FINISH;
-    if (finishState && isLast && m_IsFinishLineSpiral) Objective::NotifyWin.Raise();
+    if (finishState && isLast && m_IsFinishLineSpiral && ChestRoomHidden()) Objective::NotifyWin.Raise();
 }
 
 float SpiralScrit::GetRadius(float AngleValue) const {

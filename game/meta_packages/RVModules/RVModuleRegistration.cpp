@@ -3,6 +3,7 @@
 #include "engine/ui/UiGroup.h"
 #include "game/foundation/Data/RecordTypes.h"
 #include "game/foundation/Structure/PatchRegistry.h"
+#include "game/meta_packages/ChestRoom/ChestRoom.h"
 #include "game/meta_packages/RVModules/RVModuleListener.h"
 #include "game/meta_packages/RVModules/RVModuleManager.h"
 #include "game/meta_packages/RVModules/RVModuleService.h"
@@ -15,6 +16,7 @@ void RegisterRVModules() {
     Tech::RecordTypes::Register<RVModuleConfig>("OstrelPackages.Meta.RVModule.RVModuleConfig");
     Tech::RecordTypes::Register<RVModuleProgress>("OstrelPackages.Meta.RVModule.RVModuleProgress");
     RVModuleRegistry::Register<RVModule>("OstrelPackages.Meta.RVModule.RVModule");
+    ChestRoom::RegisterChestRoom();
     Tech::Structure::PatchRegistry::Register<RVModulePatch>("RVModulePatch");
 
     ComponentRegistry::Register<RVModuleCanvasView>("RVModuleCanvasView");

@@ -55,22 +55,6 @@ inline constexpr const char* c_Modules = R"({"data": [
     {"id": 85, "name": "Chest", "type": "OstrelPackages.Meta.ChestRoom.ChestRoom", "RandomCollectibleId": 60}
 ]})";
 
-// Holds every effect it is given until the test lands it.
-class HeldFx : public engine::Component, public ICollectFx {
-public:
-    engine::Transform* Root() const override { return nullptr; }
-    int TagObserved() const override { return -1; }
-    int CollectibleObserved() const override { return -1; }
-    bool IsCandidateForCollectible(const ICollectible& collectible) const override { return collectible.Id() != c_Pool; }
-    void Play(CollectibleFxService&, ICollectible&, double, FxTicket done) override { tickets.push_back(done); }
-    void LandAll() {
-        std::vector<FxTicket> landing;
-        landing.swap(tickets);
-        for (const FxTicket& ticket : landing) ticket.Complete();
-    }
-    std::vector<FxTicket> tickets;
-};
-
 // The screen of TestRoom: it collects a reward at each play.
 class TestRoomView : public RVModuleView {
 public:

@@ -7,6 +7,7 @@
 #include "tests/game/progression/EconomyFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace reward_pool_test {
 
@@ -29,6 +30,22 @@ struct PoolLists {
         "weights": [1, 5, 1, 2], "excludePickedElements": true, "fallbackId": 14}]})";
     std::string Overrides = R"({"data": []})";
     std::string Modules = R"({"data": []})";
+};
+
+// An effect player that holds every effect it is given until the test lands it (the pool itself is never played).
+class HeldFx : public engine::Component, public ICollectFx {
+public:
+    engine::Transform* Root() const override { return nullptr; }
+    int TagObserved() const override { return -1; }
+    int CollectibleObserved() const override { return -1; }
+    bool IsCandidateForCollectible(const ICollectible& collectible) const override { return collectible.Id() != c_Pool; }
+    void Play(CollectibleFxService&, ICollectible&, double, FxTicket done) override { tickets.push_back(done); }
+    void LandAll() {
+        std::vector<FxTicket> landing;
+        landing.swap(tickets);
+        for (const FxTicket& ticket : landing) ticket.Complete();
+    }
+    std::vector<FxTicket> tickets;
 };
 
 class RewardPoolTest : public EconomyTest {
