@@ -21,6 +21,7 @@
 #include "game/course/PathElementScript.h"
 #include "game/course/PathObjectScript.h"
 #include "game/course/PathScript.h"
+#include "game/course/Traps/Traps.h"
 #include "game/screens/DefeatView.h"
 #include "game/screens/VictoryView.h"
 #include "game/screens/WOF2DView.h"
@@ -74,6 +75,7 @@ AutoplayDriver::AutoplayDriver(engine::Vector2 pointer, const AutoplayRhythm& rh
     m_Rhythm.HoldFrames = std::max<uint32_t>(m_Rhythm.HoldFrames, 1);
     m_Rhythm.LiftFrames = std::max<uint32_t>(m_Rhythm.LiftFrames, 1);
     m_Found.reserve(c_ReservedObjects);
+    m_FoundTraps.reserve(c_ReservedObstacles);
     m_Obstacles.reserve(c_ReservedObstacles);
 }
 
@@ -182,7 +184,7 @@ bool AutoplayDriver::PlayFrame(ChiselScript& chisel, PathScript& path) {
     CollectObstacles(path, bodyZ, bodyZ + c_LookAhead);
 
     if (m_Steering) {
-        const PathObjectScript* blocker = m_SteeringRound.Get();
+        const engine::Component* blocker = m_SteeringRound.Get();
         const bool passed = !blocker || blocker->GetTransform().Position().z < bodyZ;
         const Section* section = chisel.CurrentSection.Get();
         const bool arrived = section && std::abs(section->GetTransform().Position().x - m_SteerGoal) < 0.01f;
@@ -197,7 +199,7 @@ bool AutoplayDriver::PlayFrame(ChiselScript& chisel, PathScript& path) {
     const Obstacle* threat = FirstThreat(chisel, laneX, bodyZ, bodyZ + c_LookAhead);
     if (!threat) return AimAtBoss(chisel);
     const float distance = threat->Z - bodyZ;
-    if (Throwable(chisel, *threat->Breakable)) {
+    if (threat->Breakable && Throwable(chisel, *threat->Breakable)) {
         // Thrown at already: the shaving is on its way.
         if (m_ThrownAt.Get() == threat->Object) return true;
         const SpiralScrit* spiral = chisel.CurrentSpiral.Get();
@@ -253,6 +255,15 @@ void AutoplayDriver::CollectObstacles(PathScript& path, float from, float to) {
             if (position.z < from || position.z > to) continue;
             m_Obstacles.push_back({object, breakable, position.z, position.x, HalfWidth(object->GetObject())});
         }
+        // A skull box's trigger ends the run on the chisel's touch: a blocker to steer round until it has fired.
+        m_FoundTraps.clear();
+        element->GetObject().GetComponentsInChildren(m_FoundTraps);
+        for (SkullBox* trap : m_FoundTraps) {
+            if (trap->Pending() || !Standing(trap->GetObject())) continue;
+            const engine::Vector3 position = trap->GetTransform().Position();
+            if (position.z < from || position.z > to) continue;
+            m_Obstacles.push_back({trap, nullptr, position.z, position.x, HalfWidth(trap->GetObject())});
+        }
     }
 }
 
@@ -261,7 +272,7 @@ const AutoplayDriver::Obstacle* AutoplayDriver::FirstThreat(const ChiselScript& 
     const Obstacle* nearest = nullptr;
     for (const Obstacle& o : m_Obstacles) {
         if (o.Z < fromZ || o.Z > toZ || std::abs(o.X - laneX) > o.HalfWidth + c_ChiselHalfWidth) continue;
-        if (chisel.CanBreak(*o.Breakable)) continue;
+        if (o.Breakable && chisel.CanBreak(*o.Breakable)) continue;
         if (!nearest || o.Z < nearest->Z) nearest = &o;
     }
     return nearest;

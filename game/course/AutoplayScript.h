@@ -9,14 +9,15 @@
 // shaving; each lift throws it. The bare rhythm never moves the pointer, so the chisel is not steered.
 //
 // The driver plays the same rhythm, and in PLAY also looks down the chisel's lane for the nearest standing
-// obstacle the chisel cannot break. One a big thrown shaving breaks: it holds the finger down until the
+// obstacle the chisel cannot break, or a skull box (whose touch ends the run). One a big thrown shaving breaks: it holds the finger down until the
 // shaving is big and lifts it just before the chisel reaches the obstacle. One nothing thrown breaks (iron, a
-// tree, a scale): it drags the finger sideways, finger held, toward the nearest parallel log with no such
+// tree, a scale, a skull box): it drags the finger sideways, finger held, toward the nearest parallel log with no such
 // obstacle; with none free it keeps digging. The drag is as long as the steer needs, past the screen's edge
 // if need be: the joystick moves the chisel little per pixel. With the lane clear and a boss taunting, it grows a
 // big shaving and throws it at the boss. Past the finish line it grows one finish
 // shaving until it is big and throws it at the boxes ahead.
 
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
 #include "engine/input/InputScript.h"
@@ -33,6 +34,7 @@ class ChiselScript;
 class IBreakable;
 class PathObjectScript;
 class PathScript;
+class SkullBox;
 
 struct AutoplayRhythm {
     // The first press, in frames from the start of the script.
@@ -83,7 +85,8 @@ public:
 
 private:
     struct Obstacle {
-        PathObjectScript* Object = nullptr;
+        engine::Component* Object = nullptr;
+        // None for a trap nothing breaks.
         IBreakable* Breakable = nullptr;
         float Z = 0.0f;
         float X = 0.0f;
@@ -114,7 +117,7 @@ private:
     engine::Vector2 m_Position;
     Plan m_Plan = Plan::Rhythm;
     // The obstacle a shaving was last thrown at: while it stands, it is left to that shaving.
-    engine::Handle<PathObjectScript> m_ThrownAt;
+    engine::Handle<engine::Component> m_ThrownAt;
     uint64_t m_LiftedUntil = 0;
     bool m_Steering = false;
     bool m_FinishThrown = false;
@@ -124,9 +127,10 @@ private:
     int m_Claims = 0;
     uint64_t m_RhythmStart = 0;
     float m_SteerGoal = 0.0f;
-    engine::Handle<PathObjectScript> m_SteeringRound;
+    engine::Handle<engine::Component> m_SteeringRound;
     int m_Throws = 0;
     int m_Steers = 0;
     std::vector<PathObjectScript*> m_Found;
+    std::vector<SkullBox*> m_FoundTraps;
     std::vector<Obstacle> m_Obstacles;
 };

@@ -17,7 +17,10 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/Objective.h"
+#include "game/core/Helpers/ChangeSpriteRendererColorComponent.h"
+#include "game/core/Helpers/MoveObjectComponent.h"
 #include "game/core/Helpers/MyLib.h"
+#include "game/core/Helpers/ScaleObjectComponent.h"
 #include "game/course/Collectables/CoinsTarget.h"
 
 #include <algorithm>
@@ -96,6 +99,14 @@ void BalanceScript::OnReturnedToPool() {
 void BalanceScript::OnDestroy() { OnReturnedToPool(); }
 
 void BalanceScript::ResetForReuse() {
+    // The counter's exposing eases may still run (a pour claimed just before the element went back): stopped
+    // first, they cannot carry it off its built place again.
+    if (engine::Transform* holder = CounterLight ? CounterLight->GetTransform().Parent() : nullptr) {
+        obstacles::StopEases<MoveObjectComponent>(holder->GetObject());
+        obstacles::StopEases<ScaleObjectComponent>(holder->GetObject());
+    }
+    if (engine::SpriteRenderer* light = CounterLight.Get())
+        obstacles::StopEases<ChangeSpriteRendererColorComponent>(light->GetObject());
     m_Built.Restore();
     if (engine::Transform* holder = CounterLight ? CounterLight->GetTransform().Parent() : nullptr)
         holder->SetLocalScale(m_CounterScale);

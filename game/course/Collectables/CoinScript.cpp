@@ -31,12 +31,11 @@ void CoinScript::Awake() {
     m_Colliders.clear();
     for (engine::Collider* collider : GetObject().GetComponentsInChildren<engine::Collider>(true))
         m_Colliders.emplace_back(collider);
+    // Turning from the first frame, as a coin back from the pool does.
+    MyLib::StartConstantRotation(transform, Vector3(0.0f, RotationSpeed, 0.0f));
 }
 
-void CoinScript::Start() {
-    CoinsTarget = Collectables::FindCoinsTarget(GetWorld());
-    MyLib::StartConstantRotation(GetTransform(), Vector3(0.0f, RotationSpeed, 0.0f));
-}
+void CoinScript::Start() { CoinsTarget = Collectables::FindCoinsTarget(GetWorld()); }
 
 void CoinScript::OnTriggerEnter(engine::Collider& other) {
     if (collected || GameStateManager::Current() != GameState::PLAY) return;

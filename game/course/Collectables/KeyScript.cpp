@@ -8,6 +8,7 @@
 
 void KeyScript::Awake() {
     PathObjectScript::Awake();
+    m_BuiltRotation = GetTransform().LocalRotation();
     m_Colliders.clear();
     for (engine::Collider* collider : GetObject().GetComponentsInChildren<engine::Collider>(true))
         m_Colliders.emplace_back(collider);
@@ -33,6 +34,7 @@ void KeyScript::OnTriggerEnter(engine::Collider& other) {
 
 void KeyScript::ResetForReuse() {
     m_Taken = false;
+    GetTransform().SetLocalRotation(m_BuiltRotation);
     SetSolid(true);
     GetObject().SetActive(true);
 }

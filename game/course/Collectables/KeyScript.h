@@ -3,6 +3,7 @@
 // switched off at once; taken again from the pool it is back as built.
 
 #include "engine/core/Handle.h"
+#include "engine/core/Types.h"
 #include "game/carving/ReusablePart.h"
 #include "game/course/PathObjectScript.h"
 
@@ -28,6 +29,8 @@ private:
     void SetSolid(bool solid);
 
     std::vector<engine::Handle<engine::Collider>> m_Colliders;
+    // It turns on the course: taken again it turns from where it was built.
+    engine::Quaternion m_BuiltRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Two contacts in one step (the chisel's body and its front) come before the key is gone: one key.
     bool m_Taken = false;
 };

@@ -1,9 +1,10 @@
 // The autoplay driver on courses built in code, physics on, frames at 30 a second: a wall too strong for the
-// chisel is broken by a big shaving thrown at it, an iron block on one of two parallel logs is steered round,
+// chisel is broken by a big shaving thrown at it, an iron block or a skull box on one of two parallel logs is steered round,
 // and with no free log the driver keeps digging on its rhythm.
 
 #include "tests/game/carving/ChiselFixture.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/carving/ChiselColliderScript.h"
@@ -12,6 +13,7 @@
 #include "game/course/AutoplayScript.h"
 #include "game/course/Obstacles/PathObstacle.h"
 #include "game/course/Obstacles/WallScript.h"
+#include "game/course/Traps/Traps.h"
 
 #include <optional>
 
@@ -99,23 +101,51 @@ TEST_F(AutoplayTest, AWallTooStrongForTheChiselIsBrokenByAThrownShavingAndPassed
     EXPECT_EQ(driver->Steers(), 0);
 }
 
-TEST_F(AutoplayTest, ABlockerOnOneOfTwoParallelLogsIsSteeredRound) {
+// An iron block the chisel cannot break, and a skull box whose touch would end the run (its trigger starts the
+// trap as the shipped one does), each on the lane of one of two parallel logs.
+class AutoplayBlockerTest : public AutoplayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AutoplayBlockerTest, ABlockerOnOneOfTwoParallelLogsIsSteeredRound) {
+    const bool skull = GetParam();
     PathElementScript* element =
         Lay(Element("Twin", {Trunk{Vector3(0.0f), 24.0f}, Trunk{Vector3(2.0f, 0.0f, 0.0f), 24.0f}}));
     Lay(Element("Twin", {Trunk{Vector3(0.0f), 24.0f}, Trunk{Vector3(2.0f, 0.0f, 0.0f), 24.0f}}));
     ASSERT_NE(element, nullptr);
-    Place<IronObstacle>(*element, 0.0f, 18.0f);
+    SkullBox* trap = nullptr;
+    if (skull) {
+        const auto made = engine::Template::Parse(
+            {{"name", "SkullBox"},
+             {"transform", {{"position", {0, 0, 18}}}},
+             {"components",
+              {{{"type", "SkullBox"}},
+               {{"type", "BoxCollider"}, {"IsTrigger", true}, {"Size", {1.6, 1.6, 1.6}}, {"Center", {0, 0.8, 0}}},
+               {{"type", "TriggerRelay"},
+                {"Layers", 1024},
+                {"OnTrigger", {{{"ref", ""}, {"component", "SkullBox"}, {"call", "KillChisel"}}}}}}}},
+            "Templates/Test/SkullBox.json");
+        ASSERT_NE(made, nullptr);
+        trap = engine::Instantiate(made, &element->GetTransform())->GetComponent<SkullBox>();
+        ASSERT_NE(trap, nullptr);
+    } else {
+        Place<IronObstacle>(*element, 0.0f, 18.0f);
+    }
     MakeArmedChisel(2.0f);
     auto driver = Drive();
 
     PlayUntil(22.0f);
 
     EXPECT_EQ(Losses, 0);
+    if (trap) {
+        EXPECT_FALSE(trap->Pending()) << "the chisel touched the skull box";
+    }
     EXPECT_GE(BodyZ(), 22.0f);
     EXPECT_EQ(driver->Steers(), 1);
     ASSERT_NE(Chisel->CurrentSection.Get(), nullptr);
     EXPECT_FLOAT_EQ(Chisel->CurrentSection.Get()->GetTransform().Position().x, 2.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Blockers, AutoplayBlockerTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "SkullBox" : "Iron"; });
 
 TEST_F(AutoplayTest, WithNoFreeLogTheDriverKeepsDigging) {
     PathElementScript* element =

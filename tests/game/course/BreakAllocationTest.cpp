@@ -28,7 +28,7 @@
 #include "game/course/PathElementPool.h"
 #include "game/foundation/Pool/PoolManager.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
-#include "tests/game/course/CourseFixture.h"
+#include "tests/game/course/ShippedCourseFixture.h"
 
 #include <functional>
 
@@ -61,64 +61,32 @@ json LootBox(const std::string& name, int coins, const std::string& path) {
               {{"name", "CanonR"}, {"components", {canon, {{"type", "ConfettiCanonScript"}}}}}}}};
 }
 
-class BreakAllocationTest : public course_testing::CourseTest {
+class BreakAllocationTest : public course_testing::ShippedCourseTest {
 protected:
     BreakAllocationTest() {
-        engine::RegisterRenderComponents();
-        engine::RegisterPhysicsComponents();
-        engine::RegisterUiComponents();
-        RegisterGameCoreComponents();
-        OstrelVeyra::SetCohortOverride({});
-        engine::Random::Seed(3);
-        engine::Resources::Close();
-        EXPECT_TRUE(engine::Resources::Open(engine::Resources::DefaultRoot()));
-
-        // The managers a break reaches, as the main scene has them.
-        engine::Object& managers = World.CreateObject("Managers");
-        managers.AddComponent<PoolManager>();
-        FxManager& fx = managers.AddComponent<FxManager>();
-        auto effect = [](const char* name) { return engine::Resources::Load<engine::Template>(std::string("Templates/Effects/") + name); };
-        fx.m_BrickRef = effect("Brick");
-        fx.m_BrokenWallRef = effect("BrokenWall");
-        fx.m_CoinGenerator = effect("CoinGenerator");
-        fx.m_CoinCollectRef = effect("CoinCollect");
-        fx.m_CollectWreckFxRef = effect("WreckCollect");
-        fx.Init();
-        managers.AddComponent<ScoreManager>();
-        managers.AddComponent<TextDisplayManager>().TextObjectRef = effect("ScoreText");
-        SoundManager& sounds = managers.AddComponent<SoundManager>();
-        engine::ToneSettings tone;
-        tone.Seconds = 0.2f;
-        const auto clip = engine::AudioSynth::Tone("Break", tone);
-        sounds.WallDestructionClip = sounds.LootBoxClip = sounds.LootBoxJackpotClip = clip;
-        Section = engine::Resources::Load<engine::Template>("Templates/Carving/SectionTrunk");
         Breaks = Breaker::OnBreak.Connect([this](Breaker&, engine::Component&) { ++BreakCount; });
-        Course = &World.CreateObject("Course");
-        BreakerObject = &World.CreateObject("Breaker");
-        TheBreaker = &BreakerObject->AddComponent<Breaker>();
-        TheBreaker->SetStrength(1000);
-        Step(1, c_Frame);
     }
-    ~BreakAllocationTest() override { World.Shutdown(); }
 
     // `count` elements taken from the pool (made by it when it has too few: as at a level's start, uncounted),
     // then, counted, played two frames, broken by `breakIt`, played until all of the break is over, and given
     // back. Returns the allocations counted.
     uint64_t PlayRound(const std::shared_ptr<engine::Template>& element,
-                       const std::function<void(engine::Object&)>& breakIt, int count) {
+                       const std::function<void(engine::Object&)>& breakIt, int count,
+                       const std::function<void(engine::Object&)>& taken = [](engine::Object&) {}) {
         PathElementPool& pool = PathElementPool::Of(World);
-        std::vector<PathElementScript*> taken;
+        std::vector<PathElementScript*> elements;
         for (int i = 0; i < count; ++i)
             if (PathElementScript* one = pool.Take(element, Section, Course->GetTransform())) {
                 one->GetTransform().SetPosition(engine::Vector3(0.0f, 0.0f, 30.0f * static_cast<float>(i)));
-                taken.push_back(one);
+                taken(one->GetObject());
+                elements.push_back(one);
             }
-        EXPECT_EQ(taken.size(), static_cast<size_t>(count));
+        EXPECT_EQ(elements.size(), static_cast<size_t>(count));
         const engine::diagnostics::AllocationScope allocations;
         Step(2, c_Frame);
-        for (PathElementScript* one : taken) breakIt(one->GetObject());
+        for (PathElementScript* one : elements) breakIt(one->GetObject());
         Step(c_FramesAfterBreak, c_Frame);
-        for (PathElementScript* one : taken) pool.Give(*one);
+        for (PathElementScript* one : elements) pool.Give(*one);
         Step(1, c_Frame);
         return allocations.Count();
     }
@@ -129,22 +97,19 @@ protected:
             thing->Break(*TheBreaker);
     }
 
-    std::shared_ptr<engine::Template> Section;
     engine::Connection Breaks;
     int BreakCount = 0;
-    engine::Object* Course = nullptr;
-    engine::Object* BreakerObject = nullptr;
-    Breaker* TheBreaker = nullptr;
 };
 
-// Every shipped breakable element, a chest and a row of loot boxes, two of a kind at once: once they have broken,
-// breaking them again allocates nothing, round after round.
+// Every shipped breakable element, a chest, a row of loot boxes and the traps, props, coins and keys, two of a
+// kind at once: once they have been played, playing them again allocates nothing, round after round.
 TEST_F(BreakAllocationTest, BreaksOpeningsAndCoinBurstsAllocateNothingOnceWarm) {
     struct Case {
         std::string Name;
         std::shared_ptr<engine::Template> Element;
         std::function<void(engine::Object&)> Break;
         int Notifies = 0;  // breaks told to the score each round
+        std::function<void(engine::Object&)> Taken = [](engine::Object&) {};
     };
     std::vector<Case> cases;
     for (const char* kind : {"Wall", "Saw", "Rampe", "Pinata", "Target"}) {
@@ -197,13 +162,19 @@ TEST_F(BreakAllocationTest, BreaksOpeningsAndCoinBurstsAllocateNothingOnceWarm) 
                          box->PlayOpenable();
                      }});
 
+    // The traps, props, coins, keys and the balance, played hard: nothing they do once warm allocates either.
+    // The balance is left out: its pour still allocates (each coin's collider is built again in the simulation
+    // when it is switched back on and while it grows, and each coin's flight home adds its eases).
+    for (PlayedElement& played : ShippedPlayedElements())
+        if (played.Name != "Balance") cases.push_back({played.Name, played.Element, played.Play, 0, played.Taken});
+
     PoolManager& pools = *PoolManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        PlayRound(c.Element, c.Break, 2);  // the first two of a kind fill the pools they draw on
+        PlayRound(c.Element, c.Break, 2, c.Taken);  // the first two of a kind fill the pools they draw on
         for (int round = 0; round < 2; ++round) {
             BreakCount = 0;
-            EXPECT_EQ(PlayRound(c.Element, c.Break, 2), 0u) << "round " << round;
+            EXPECT_EQ(PlayRound(c.Element, c.Break, 2, c.Taken), 0u) << "round " << round;
             EXPECT_EQ(BreakCount, 2 * c.Notifies);
         }
     }

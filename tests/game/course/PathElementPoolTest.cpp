@@ -17,6 +17,8 @@
 #include "game/course/LootBoxes/LootBoxPatternScript.h"
 #include "game/course/PathElementPool.h"
 #include "tests/game/course/CourseFixture.h"
+#include "tests/game/course/ElementFingerprint.h"
+#include "tests/game/course/ShippedCourseFixture.h"
 
 #include <fmt/format.h>
 
@@ -209,43 +211,6 @@ TEST_F(PathElementPoolTest, SteadyStreamingMakesNoElementOnceThePoolIsWarm) {
     }
 }
 
-// What play can change on an element, as text: every active object below it with its pose, layer and
-// components, and the state of the carving parts. Children are sorted: a reused section keeps its pieces where
-// they stood among its children, and inactive ones (the spares) are left out.
-std::string Fingerprint(const engine::Object& object, int depth = 0) {
-    const engine::Transform& t = object.GetTransform();
-    const auto vec = [](const engine::Vector3& v) { return fmt::format("({:.3f} {:.3f} {:.3f})", v.x, v.y, v.z); };
-    const engine::Quaternion& q = t.LocalRotation();
-    std::string text = fmt::format("{:{}}{} layer {} at {} turned ({:.3f} {:.3f} {:.3f} {:.3f}) scaled {}\n", "",
-                                   2 * depth, object.Name(), object.Layer(), vec(t.LocalPosition()), q.w, q.x, q.y,
-                                   q.z, vec(t.LocalScale()));
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        const engine::Component* component = object.ComponentAt(i);
-        if (component->IsDestroyed()) continue;
-        const engine::ComponentType* type = engine::ComponentRegistry::Of(*component);
-        text += fmt::format("{:{}}+ {}{}", "", 2 * depth, type ? type->Name : "?", component->Enabled() ? "" : " off");
-        if (const auto* section = dynamic_cast<const SectionStraight*>(component))
-            text += fmt::format(" end {} length {} trunks {} branches {} caps {}{}", section->HaveEnd, section->Lenght,
-                                section->TrunkCount, section->Branches.size(), !section->StartExtremity.IsNone(),
-                                !section->EndExtremity.IsNone());
-        if (const auto* wave = dynamic_cast<const DugWaveScript*>(component))
-            text += fmt::format(" dug {} closed {} wave {} vertices {}", wave->FirstPointAdded, wave->lastPointAdded,
-                                wave->Wave.size(), wave->Vertices.size());
-        if (const auto* box = dynamic_cast<const IBox*>(component))
-            text += fmt::format(" openable {} animable {} depth {}", box->Openable(), box->Animable(), box->Depth());
-        if (const auto* body = dynamic_cast<const engine::RigidBody*>(component))
-            text += fmt::format(" kinematic {}", body->IsKinematic);
-        text += "\n";
-    }
-    std::vector<std::string> children;
-    for (const engine::Transform* child : t.Children())
-        if (child->GetObject().ActiveSelf() && !child->GetObject().IsDestroyed())
-            children.push_back(Fingerprint(child->GetObject(), depth + 1));
-    std::sort(children.begin(), children.end());
-    for (const std::string& child : children) text += child;
-    return text;
-}
-
 TEST_F(PathElementPoolTest, AnElementPlayedHardComesBackEqualToANewOne) {
     // Two parallel logs with caps that can be knocked off, a "perfect" sign and a trench each.
     const auto signed_ = engine::Resources::Load<engine::Template>("Templates/Test/SignedSection");
@@ -381,6 +346,47 @@ TEST_F(PathElementPoolTest, AnElementWithOpenedBoxesComesBackEqualToANewOne) {
     }
     std::sort(drawn.begin(), drawn.end());
     EXPECT_NE(drawn.front(), drawn.back()) << "the rounds should try more than one row";
+}
+
+// The shipped traps, props, coins, keys and the balance, each played hard on a pooled element, given back and
+// taken again, read like a new one taken from the same random stream: objects, poses, bodies and part states.
+class ShippedElementPoolTest : public ShippedCourseTest {};
+
+TEST_F(ShippedElementPoolTest, ShippedElementsPlayedHardComeBackEqualToNewOnes) {
+    PathElementPool& pool = PathElementPool::Of(World);
+    for (const PlayedElement& c : ShippedPlayedElements()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Element, nullptr);
+        PathElementScript* used = pool.Take(c.Element, Section, Course->GetTransform());
+        ASSERT_NE(used, nullptr);
+        c.Taken(used->GetObject());
+        Step(60, c_ShippedFrame);
+        c.Play(used->GetObject());
+        Step(20, c_ShippedFrame);
+        pool.Give(*used);
+        Step(1, c_ShippedFrame);
+
+        // One after the other, from the same stream: what a part draws when it starts (the balance's shavings)
+        // is drawn alike, and the new one's finish line does not put out the reused one's before it is read.
+        const engine::Rng stream = engine::Random::Shared();
+        PathElementScript* reused = pool.Take(c.Element, Section, Course->GetTransform());
+        ASSERT_EQ(reused, used);
+        const engine::Vector3 at = reused->GetTransform().Position();
+        c.Taken(reused->GetObject());
+        Step(2, c_ShippedFrame);  // started, as on a course
+        const std::string reusedPrint = Fingerprint(reused->GetObject());
+        reused->GetObject().SetActive(false);  // out of the new one's way
+        engine::Random::Shared() = stream;
+        PathElementScript* fresh = pool.Take(c.Element, Section, Course->GetTransform());
+        ASSERT_NE(fresh, reused);
+        fresh->GetTransform().SetPosition(at);
+        c.Taken(fresh->GetObject());
+        Step(2, c_ShippedFrame);
+        EXPECT_EQ(reusedPrint, Fingerprint(fresh->GetObject()));
+        pool.Give(*reused);
+        pool.Give(*fresh);
+        OstrelVeyra::SetCohortOverride({});
+    }
 }
 
 }  // namespace
