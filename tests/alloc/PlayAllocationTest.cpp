@@ -165,7 +165,7 @@ TEST_F(PlayAllocationTest, BonusShavingsGrowWithoutAllocatingOnceSomeHaveBeenThr
     int thrown = 0, measuredShavings = 0;
     uint64_t measuredFrames = 0, allocated = 0;
     bool wasDigging = false, floated = false;
-    for (int frame = 0; frame < 30 * 240 && measuredShavings < 4; ++frame) {
+    for (int frame = 0; frame < 30 * 600 && measuredShavings < 12; ++frame) {
         const engine::diagnostics::AllocationScope allocations;
         const bool played = PlayFrame();
         const ChiselScript* chisel = ChiselScript::CurrentChisel();
@@ -181,7 +181,7 @@ TEST_F(PlayAllocationTest, BonusShavingsGrowWithoutAllocatingOnceSomeHaveBeenThr
         if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in growing frame " << frame;
     }
     EXPECT_TRUE(floated) << "the bonus levels' floating shavings were cut";
-    EXPECT_EQ(measuredShavings, 4);
+    EXPECT_EQ(measuredShavings, 12);
     EXPECT_GT(measuredFrames, 60u);
     EXPECT_EQ(allocated, 0u);
 }
