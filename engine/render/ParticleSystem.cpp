@@ -96,6 +96,9 @@ void ParticleSystem::Emit(int count) { Spawn(std::max(count, 0)); }
 void ParticleSystem::Spawn(int count) {
     const int capacity = std::clamp(MaxParticles, 0, c_MaximumParticles);
     if (m_Particles.capacity() < static_cast<size_t>(capacity)) m_Particles.reserve(static_cast<size_t>(capacity));
+    // The draw's copy gets the same room now: a system first seen after its particles grew past their last
+    // peak, or after they were made out of sight, then grows nothing in the frame that draws it.
+    if (m_Instances.capacity() < m_Particles.capacity()) m_Instances.reserve(m_Particles.capacity());
     count = std::min(count, capacity - ParticleCount());
     if (count <= 0) return;
 

@@ -100,7 +100,7 @@ void LoopTile::SetZoningBackgroundLevelTo() {
 
 void BackgroundLoop::AwakeSpecific() {
     m_LoopTiles.reserve(c_TileCount + 1);
-    m_LoopProps.reserve(4 * c_TileCount);
+    m_LoopProps.reserve(c_PropsKept);
     engine::RenderSettings& render = engine::RenderSettings::Current();
     render.Fog = true;
     render.FogStartDistance = c_FogStart;
@@ -218,14 +218,22 @@ void BackgroundLoop::PreparePools(int index) {
     if (!tile->GetRandomBackgroundProp(prop)) return;
     const std::string& propsPool = m_PropsPools[static_cast<size_t>(index)];
     pools->CreatePool(propsPool, prop, 1, false);
-    for (int i = 0; i < 3; ++i) {
+    const auto addProp = [&] {
         tile->GetRandomBackgroundProp(prop);
-        if (!prop) continue;
+        if (!prop) return;
         if (engine::Object* copy = engine::Instantiate(prop, &pools->GetTransform())) {
             copy->SetActive(false);
             pools->FreeInstance(propsPool, copy);
         }
-    }
+    };
+    for (int i = 0; i < 3; ++i) addProp();
+    // As many free as the row can have out at once, so that the pool makes none mid-level; the level's draws
+    // go on as if these had not been picked.
+    const engine::Rng saved = engine::Random::Shared();
+    const PoolManager::Pool* pool = pools->GetPool(propsPool);
+    for (int i = 0; pool && i < c_PropsKept && pool->FreeCount() < static_cast<size_t>(c_PropsKept); ++i) addProp();
+    engine::Random::Shared() = saved;
+    pools->ReserveRoom(propsPool, static_cast<size_t>(2 * c_PropsKept));
 }
 
 // ---- The row of tiles ---------------------------------------------------------------------------------------

@@ -112,6 +112,8 @@ public:
     static constexpr float c_FogEnd = 150.0f;
     static constexpr int c_TileCount = 6;
     static constexpr int c_TileCopies = 4;
+    // Props a level's row keeps ready: the room its list of drifting props has.
+    static constexpr int c_PropsKept = 4 * c_TileCount;
     static constexpr float c_CheckInterval = 1.0f;
     // Where a prop is spawned laterally on a tile without a spawn area.
     static constexpr float c_DefaultPropsMin = -19.0f;

@@ -64,8 +64,20 @@ PathElementScript* PathElementPool::Make(const TemplateRef& element, const Templ
     script->SourceTemplate = element;
     script->SourceSectionTemplate = section;
     script->PrepareForPool();
+    UploadMeshes(*made);
     ++ElementsMade;
     return script;
+}
+
+void PathElementPool::UploadMeshes(engine::Object& element) {
+    // Every element made, warmed or made in play when the pool ran short: the pieces it keeps hidden (spare
+    // branches, broken copies) are drawn first in a later use, maybe mid-fever, and a first upload allocates.
+    engine::RenderDevice* device = engine::RenderDevice::Active();
+    if (!device) return;
+    m_Filters.clear();
+    element.GetComponentsInChildren(m_Filters, true);
+    for (const engine::MeshFilter* filter : m_Filters)
+        if (filter->SharedMesh) device->PrepareMesh(*filter->SharedMesh);
 }
 
 PathElementScript* PathElementPool::Take(const TemplateRef& element, const TemplateRef& section,
@@ -132,15 +144,6 @@ void PathElementPool::Warm(const TemplateRef& element, const TemplateRef& sectio
 
 void PathElementPool::ReadyForFirstUse(const std::vector<PathElementScript*>& elements) {
     if (elements.empty()) return;
-    if (engine::RenderDevice* device = engine::RenderDevice::Active()) {
-        std::vector<engine::MeshFilter*> filters;
-        for (PathElementScript* element : elements) {
-            filters.clear();
-            element->GetObject().GetComponentsInChildren(filters, true);
-            for (const engine::MeshFilter* filter : filters)
-                if (filter->SharedMesh) device->PrepareMesh(*filter->SharedMesh);
-        }
-    }
     // Puts their colliders into the simulation once, so that their first use on the course finds them built.
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(GetWorld())) physics->SyncTransforms();
 }

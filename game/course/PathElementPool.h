@@ -15,6 +15,8 @@
 
 namespace engine {
 class Template;
+class MeshFilter;
+class Object;
 class Transform;
 class World;
 }  // namespace engine
@@ -51,11 +53,14 @@ private:
     Kind* Find(const engine::Template* element, const engine::Template* section);
     Kind& FindOrAdd(const TemplateRef& element, const TemplateRef& section);
     PathElementScript* Make(const TemplateRef& element, const TemplateRef& section, engine::Transform& course);
-    // Meshes uploaded and colliders built now, while the level starts, rather than on first use mid-play.
+    // Colliders built now, while the level starts, rather than on first use mid-play.
     void ReadyForFirstUse(const std::vector<PathElementScript*>& elements);
+    // Uploads the meshes of a made element, its hidden pieces' too, so that none is first uploaded mid-play.
+    void UploadMeshes(engine::Object& element);
     // Drops the free elements someone else destroyed.
     static void Compact(Kind& kind);
 
     // Held by pointer: a kind found stays put while elements are made.
     std::vector<std::unique_ptr<Kind>> m_Kinds;
+    std::vector<engine::MeshFilter*> m_Filters;
 };

@@ -1,6 +1,7 @@
 // Heap allocations in the shipped scene "Main" as played by the autoplay driver, at 30 frames a second with the
-// null renderer and the physics (the screens aside: their score gains digits in so long a run): once fevers (their charge, dash and end) have been through, the next
-// ones allocate nothing.
+// null renderer and the physics (the screens aside: their score gains digits in so long a run): once fevers (their
+// charge, dash and end) have been through, the next ones allocate nothing, and on bonus levels, once a few
+// shavings have been thrown, the next ones grow without allocating.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -18,6 +19,7 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
+#include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/course/AutoplayScript.h"
 #include "game/course/PathScript.h"
@@ -147,6 +149,39 @@ TEST_F(PlayAllocationTest, FeversAllocateNothingOnceSomeHaveRun) {
         if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in fever frame " << frame;
     }
     EXPECT_EQ(measuredFevers, 2);
+    EXPECT_GT(measuredFrames, 60u);
+    EXPECT_EQ(allocated, 0u);
+}
+
+// Every level a bonus level from level 4, where the chisel cuts floating shavings that throw coin fountains:
+// after a few shavings, the frames in which the next ones grow allocate nothing (the frame that makes each one
+// aside: a shaving is still built from its template).
+TEST_F(PlayAllocationTest, BonusShavingsGrowWithoutAllocatingOnceSomeHaveBeenThrown) {
+    Start(4);
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    levels->IntervalBonusLevel = 1;
+    levels->LenghtToDig = std::make_shared<engine::Curve>(engine::Curve::Linear(0.0f, 1e6f, 100.0f, 1e6f));
+
+    int thrown = 0, measuredShavings = 0;
+    uint64_t measuredFrames = 0, allocated = 0;
+    bool wasDigging = false, floated = false;
+    for (int frame = 0; frame < 30 * 600 && measuredShavings < 12; ++frame) {
+        const engine::diagnostics::AllocationScope allocations;
+        const bool played = PlayFrame();
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        const bool digging = chisel && chisel->IsDigging();
+        if (const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr)
+            floated = floated || held->GetComponent<Floater>();
+        if (wasDigging && !digging && ++thrown > 4) ++measuredShavings;
+        const bool growing = wasDigging && digging;
+        wasDigging = digging;
+        if (thrown < 4 || !played || !growing) continue;
+        ++measuredFrames;
+        allocated += allocations.Count();
+        if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in growing frame " << frame;
+    }
+    EXPECT_TRUE(floated) << "the bonus levels' floating shavings were cut";
+    EXPECT_EQ(measuredShavings, 12);
     EXPECT_GT(measuredFrames, 60u);
     EXPECT_EQ(allocated, 0u);
 }

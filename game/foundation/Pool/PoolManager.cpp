@@ -75,6 +75,13 @@ const PoolManager::Pool* PoolManager::GetPool(std::string_view name) const {
     return it == m_Pools.end() ? nullptr : &it->second;
 }
 
+void PoolManager::ReserveRoom(std::string_view name, size_t count) {
+    const auto found = m_Pools.find(name);
+    if (found == m_Pools.end()) return;
+    found->second.m_FreeInstances.reserve(count);
+    found->second.m_BusyInstances.reserve(count);
+}
+
 engine::Object* PoolManager::GetInstance(std::string_view name) {
     const auto it = m_Pools.find(name);
     if (it == m_Pools.end()) {

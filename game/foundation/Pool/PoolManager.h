@@ -50,6 +50,8 @@ public:
     // A free copy, activated (or a new one from an open pool, or the oldest in use from a limited one); null
     // for an unknown pool or a limited pool with nothing at all.
     engine::Object* GetInstance(std::string_view name);
+    // Room in the pool's lists for `count` copies free or in use at once, so handing them out grows nothing.
+    void ReserveRoom(std::string_view name, size_t count);
     // Deactivates the copy and puts it back under the manager, free (once).
     void FreeInstance(std::string_view name, engine::Object* instance);
     void FreePool(std::string_view name);

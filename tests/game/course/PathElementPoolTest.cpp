@@ -6,7 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/RenderComponents.h"
 #include "game/carving/DugWaveScript.h"
 #include "game/carving/SectionStraight.h"
@@ -209,6 +211,33 @@ TEST_F(PathElementPoolTest, SteadyStreamingMakesNoElementOnceThePoolIsWarm) {
         EXPECT_EQ(static_cast<bool>(section.EndExtremity), i + 1 == path.PathElements.size()) << i;
         EXPECT_FLOAT_EQ(section.DugWave->DugLenght(), 0.0f);
     }
+}
+
+TEST_F(PathElementPoolTest, AnElementMadeInPlayHasEvenItsSpareBranchesUploaded) {
+    // Branches with meshes of their own: the section keeps spares hidden, drawn first by a later draw of branches.
+    std::ofstream(Content.Path() / "Templates/Test/MeshBranch.json") << R"({"name": "MeshBranch", "components": [
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "WoodMeshScript", "Shape": 2, "Radius": 0.28, "TipRadius": 0.1, "Lenght": 1, "Segments": 8}]})";
+    std::ofstream(Content.Path() / "Templates/Test/BranchySection.json") << R"({"name": "BranchySection",
+        "components": [{"type": "SectionStraight", "TrunkLenght": 12, "TrunkRef": "Templates/Test/Trunk",
+                        "BranchRef": "Templates/Test/MeshBranch"}]})";
+    engine::Resources::Close();
+    engine::Resources::Open(Content.Path());
+    const auto section = engine::Resources::Load<engine::Template>("Templates/Test/BranchySection");
+    engine::NullDevice device;
+    PathElementPool& pool = PathElementPool::Of(World);
+    // The pool has none of this kind: the element is made now, as when a fever outruns the warmed ones.
+    PathElementScript* element = pool.Take(Log(), section, World.CreateObject("Course").GetTransform());
+    ASSERT_NE(element, nullptr);
+    std::vector<engine::MeshFilter*> filters;
+    element->GetObject().GetComponentsInChildren(filters, true);
+    int hidden = 0;
+    for (const engine::MeshFilter* filter : filters) {
+        ASSERT_TRUE(filter->SharedMesh);
+        EXPECT_NE(device.Record(*filter->SharedMesh), nullptr) << filter->GetObject().Name();
+        if (!filter->GetObject().ActiveInHierarchy()) ++hidden;
+    }
+    EXPECT_GT(hidden, 0) << "spare branches kept hidden";
 }
 
 TEST_F(PathElementPoolTest, AnElementPlayedHardComesBackEqualToANewOne) {
