@@ -67,7 +67,7 @@ void DefeatView::Awake() {
     m_ViewSettings = FindViewComponent<ViewSettings>();
     m_ViewMegaReviveButton = FindViewComponent<ViewMegaRevive>();
     m_ViewShopButton = FindViewComponent<ViewShopButton>();
-    m_MissionView = FindViewComponent<OstrelPackages::Tool::MissionView>();
+    m_MissionView = FindViewComponent<MissionView>();
     m_ViewReviveButtonTimer = FindViewComponent<ViewReviveButtonTimer>();
 }
 
@@ -77,7 +77,7 @@ void DefeatView::Show(View* _PreviousView) {
     if (ViewScore* score = m_Score.Get()) score->UpdateScore();
     if (ViewBestScore* best = m_BestScore.Get()) best->UpdateScore();
     if (ViewProgressGraph* graph = m_ViewProgressGraph.Get()) graph->Show();
-    if (OstrelPackages::Tool::MissionView* missions = m_MissionView.Get()) missions->UpdateMissionProgressViews(3.0f);
+    if (MissionView* missions = m_MissionView.Get()) missions->UpdateMissionProgressViews(3.0f);
     if (auto* missions = OstrelPackages::Tool::MissionManager::Instance()) missions->ResetDelayedValues();
 }
 

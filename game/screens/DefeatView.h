@@ -24,9 +24,7 @@ class ViewSettings;
 class ViewMegaRevive;
 class ViewShopButton;
 class ViewReviveButtonTimer;
-namespace OstrelPackages::Tool {
 class MissionView;
-}
 
 class DefeatView : public View {
 public:
@@ -63,7 +61,7 @@ private:
     engine::Handle<ViewSettings> m_ViewSettings;
     engine::Handle<ViewMegaRevive> m_ViewMegaReviveButton;
     engine::Handle<ViewShopButton> m_ViewShopButton;
-    engine::Handle<OstrelPackages::Tool::MissionView> m_MissionView;
+    engine::Handle<MissionView> m_MissionView;
     engine::Handle<ViewReviveButtonTimer> m_ViewReviveButtonTimer;
 
     Offer m_Offer = Offer::None;

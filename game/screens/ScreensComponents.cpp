@@ -60,7 +60,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
     ComponentRegistry::Register<NoMoreEnergyCloseButton>("NoMoreEnergyCloseButton");
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");
-    ComponentRegistry::Register<OstrelPackages::Tool::MissionView>("MissionView");
+    RegisterMissionWidgets();
     RegisterDefeatComponents();
     RegisterVictoryComponents();
     RegisterUnlockSkinComponents();

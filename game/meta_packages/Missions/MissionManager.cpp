@@ -216,12 +216,14 @@ void MissionManager::Create() {
 }
 
 void MissionManager::Destroy(const std::shared_ptr<Mission>& _mission) {
-    if (!_mission) return;
-    auto slot = std::find(missions.begin(), missions.end(), _mission);
+    // Held here: the caller's pointer may be the slot itself, which is emptied below.
+    const std::shared_ptr<Mission> mission = _mission;
+    if (!mission) return;
+    auto slot = std::find(missions.begin(), missions.end(), mission);
     if (slot == missions.end()) return;
     slot->reset();
     --currentActiveMissionNumber;
-    OnMissionDestroy.Raise(*_mission);
+    OnMissionDestroy.Raise(*mission);
 }
 
 void MissionManager::ResetMission(const std::shared_ptr<Mission>& _mission) {

@@ -47,6 +47,7 @@ public:
 
     // The slots (an empty slot is none).
     std::vector<std::shared_ptr<Mission>>& GetMissions() { return missions; }
+    const std::vector<std::shared_ptr<Mission>>& GetMissions() const { return missions; }
     int CurrentActiveMissionNumber() const { return currentActiveMissionNumber; }
     bool IsAllMissionCompleted() const;
     int NbMissionCompleted();
