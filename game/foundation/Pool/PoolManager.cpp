@@ -50,6 +50,8 @@ void PoolManager::CreatePool(std::string_view name, std::shared_ptr<const engine
 void PoolManager::Fill(std::string_view name, Pool pool, int initialCount) {
     if (PoolExists(name)) return;
     if (pool.HasTemplate()) {
+        // Taking the warmed copies for the first time then grows no busy list in play.
+        pool.m_BusyInstances.reserve(static_cast<size_t>(std::max(initialCount, 0)));
         const std::string baseName = pool.m_Template.Get() ? pool.m_Template->Name() : pool.m_TemplateAsset->Name();
         for (int i = 0; i < initialCount; ++i) {
             engine::Object* copy = MakeCopy(pool, &GetTransform());

@@ -3,6 +3,7 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/diagnostics/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,18 @@ TEST_F(PoolTest, OpenPoolGrowsAndTakesBackWhatIsFreed) {
     EXPECT_EQ(Pools().GetPool("A")->BusyCount(), 0u);
     EXPECT_EQ(second->Parent(), &Pools().GetObject());
     EXPECT_EQ(Pools().GetInstance("A"), second) << "the last freed is taken first";
+}
+
+TEST_F(PoolTest, TakingTheWarmedCopiesAllocatesNothing) {
+    for (const bool limited : {false, true}) {
+        const std::string name = limited ? "Limited" : "Open";
+        Pools().CreatePool(name, m_Template, 5, limited);
+        engine::diagnostics::AllocationScope scope;
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_NE(Pools().GetInstance(name), nullptr);
+        }
+        EXPECT_EQ(scope.Count(), 0u) << name;
+    }
 }
 
 TEST_F(PoolTest, LimitedPoolRecyclesItsOldestCopy) {
