@@ -342,7 +342,7 @@ void BalanceScript::CreateCoin() {
         m_CoinMass = std::max(c_MinCoinMass, SpiralsMass / static_cast<float>(CoinsToCreate));
         body->SetMass(m_CoinMass);
     }
-    for (engine::Collider* collider : coin->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(true);
+    SetCollidersEnabled(*coin, true);
     AddToCounter(1, c_CountDelay);
     // The last coin ends the pour at once: a finger lifted with it leaves no pour waiting for another press.
     if (m_Poured >= CoinsToCreate + ExtraCoins) EndPouring();
@@ -426,8 +426,7 @@ void BalanceScript::RecoverOneCoin() {
     Coins.pop_back();
     if (coin) {
         if (auto* body = coin->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
-        for (engine::Collider* collider : coin->GetComponentsInChildren<engine::Collider>(true))
-            collider->SetEnabled(false);
+        SetCollidersEnabled(*coin, false);
         engine::Transform& transform = coin->GetTransform();
         if (!CoinsTarget) CoinsTarget = Collectables::FindCoinsTarget(GetWorld());
         const engine::Object* target = CoinsTarget.Get();
@@ -465,6 +464,13 @@ void BalanceScript::Tilt(float dt) {
     Vector3 angles = transform.LocalEulerAngles();
     angles.z = engine::Math::SmoothDampAngle(angles.z, target, m_TiltVelocity, 0.35f, dt);
     transform.SetLocalEulerAngles(angles);
+}
+
+void BalanceScript::SetCollidersEnabled(engine::Object& coin, bool enabled) {
+    m_CoinColliders.clear();
+    coin.GetComponentsInChildren(m_CoinColliders, true);
+    for (engine::Collider* collider : m_CoinColliders) collider->SetEnabled(enabled);
+    m_CoinColliders.clear();
 }
 
 void BalanceScript::TickCollected(float dt) {

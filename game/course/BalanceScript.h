@@ -161,6 +161,7 @@ private:
     void MakeSpareCoins(int count);
     void TickCollected(float dt);
     void Tilt(float dt);
+    void SetCollidersEnabled(engine::Object& coin, bool enabled);
 
     bool m_Begun = false;
     bool m_Armed = false;
@@ -170,6 +171,7 @@ private:
     std::vector<Collected> m_Collected;
     std::vector<engine::Handle<AddToCounterWithDelay>> m_Counts;
     std::vector<engine::Handle<engine::RigidBody>> m_AllSpirals;
+    std::vector<engine::Collider*> m_CoinColliders;  // one coin's, refilled each time: no list made per coin
     obstacles::BuiltPoses m_Built;
     engine::Vector3 m_CounterScale{1.0f};
     engine::Vector3 m_CoinScale{1.0f};
