@@ -72,6 +72,8 @@ public:
     // The beam carrying both plates, tilted about its z axis by the weights on them, up to MaxTilt degrees.
     engine::Handle<engine::Object> Beam;
     float MaxTilt = 14.0f;
+    // Where the camera's rig goes once the chisel arrives, in the balance's own space.
+    engine::Vector3 CameraFocus{0.0f, 0.0f, -2.0f};
 
     // Play state.
     std::vector<engine::Handle<engine::Object>> Coins;  // poured, oldest first
@@ -134,6 +136,7 @@ public:
         v.Field("CoinsForSpiralPlateFull", CoinsForSpiralPlateFull);
         v.Field("Beam", Beam);
         v.Field("MaxTilt", MaxTilt);
+        v.Field("CameraFocus", CameraFocus);
     }
 
 protected:
@@ -162,6 +165,9 @@ private:
     void TickCollected(float dt);
     void Tilt(float dt);
     void SetCollidersEnabled(engine::Object& coin, bool enabled);
+    // What grows in and shrinks away: the coin's "Model" child, else the coin. Growing a model leaves the
+    // collider its size, so the simulation does not rebuild the coin's shape frame after frame.
+    static engine::Transform& GrowPart(engine::Object& coin);
 
     bool m_Begun = false;
     bool m_Armed = false;
