@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/WorldText.h"
 #include "game/carving/ChiselScript.h"
+#include "game/core/Camera/CameraScript.h"
 #include "game/core/Effects/VibrationsScript.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/LevelManagerScript.h"
@@ -175,7 +176,7 @@ void BalanceScript::MakeSpareCoins(int count) {
     for (int i = 0; i < count; ++i) {
         engine::Object* coin = CoinRef->Build(GetWorld(), &GetTransform());
         if (!coin) break;
-        m_CoinScale = coin->GetTransform().LocalScale();
+        m_CoinScale = GrowPart(*coin).LocalScale();
         coin->SetActive(false);
         m_AllCoins.emplace_back(coin);
     }
@@ -243,6 +244,8 @@ void BalanceScript::Arm() {
     if (!m_Begun) Begin();
     m_Armed = true;
     engine::Log::Info("Balance reached");
+    // The camera comes in from the stopped chisel to frame the plates and the counter.
+    if (CameraScript* camera = CameraScript::Instance()) camera->Track(&GetTransform(), CameraFocus, 0.6f, 0.0f);
     if (StopCreate) return;
     if (GameScript* game = GameScript::Instance()) game->ShowGetGoldText(c_GetGoldTextDelay);
     // A finger already down when the chisel arrives pours at once.
@@ -297,7 +300,7 @@ engine::Object* BalanceScript::TakeCoin() {
         // More than the balance made room for (coins allowed beyond the ramp): one more, made now.
         engine::Object* coin = CoinRef ? CoinRef->Build(GetWorld(), &GetTransform()) : nullptr;
         if (coin) {
-            m_CoinScale = coin->GetTransform().LocalScale();
+            m_CoinScale = GrowPart(*coin).LocalScale();
             m_AllCoins.emplace_back(coin);
         }
         return coin;
@@ -330,9 +333,10 @@ void BalanceScript::CreateCoin() {
     const float u4 = engine::Random::Range(-1.0f, 1.0f);
     const float u5 = engine::Random::Range(-1.0f, 1.0f);
     transform.SetEulerAngles(transform.EulerAngles() + Vector3(u3, u4, u5) * RandomOrientationFactor);
-    transform.SetLocalScale(Vector3(0.0f));
+    engine::Transform& grown = GrowPart(*coin);
+    grown.SetLocalScale(Vector3(0.0f));
     coin->SetActive(true);
-    engine::Tween::Scale(transform, m_CoinScale, c_GrowTime);
+    engine::Tween::Scale(grown, m_CoinScale, c_GrowTime);
     coin->SetLayer(GetObject().Layer());
     if (auto* body = coin->GetComponent<engine::RigidBody>()) {
         if (body->IsKinematic) body->SetKinematic(false);
@@ -342,7 +346,7 @@ void BalanceScript::CreateCoin() {
         m_CoinMass = std::max(c_MinCoinMass, SpiralsMass / static_cast<float>(CoinsToCreate));
         body->SetMass(m_CoinMass);
     }
-    for (engine::Collider* collider : coin->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(true);
+    SetCollidersEnabled(*coin, true);
     AddToCounter(1, c_CountDelay);
     // The last coin ends the pour at once: a finger lifted with it leaves no pour waiting for another press.
     if (m_Poured >= CoinsToCreate + ExtraCoins) EndPouring();
@@ -426,8 +430,7 @@ void BalanceScript::RecoverOneCoin() {
     Coins.pop_back();
     if (coin) {
         if (auto* body = coin->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
-        for (engine::Collider* collider : coin->GetComponentsInChildren<engine::Collider>(true))
-            collider->SetEnabled(false);
+        SetCollidersEnabled(*coin, false);
         engine::Transform& transform = coin->GetTransform();
         if (!CoinsTarget) CoinsTarget = Collectables::FindCoinsTarget(GetWorld());
         const engine::Object* target = CoinsTarget.Get();
@@ -437,7 +440,7 @@ void BalanceScript::RecoverOneCoin() {
             MyLib::MoveObject(transform, world, nullptr, 0.25f, 0.0f);
             MyLib::RotateObjet(transform, Vector3(0.0f, 90.0f, 0.0f), &camera->GetTransform(), 0.2f, 0.0f);
         }
-        MyLib::ScaleObject(transform, Vector3(0.0f), 0.25f, 0.3f);
+        MyLib::ScaleObject(GrowPart(*coin), Vector3(0.0f), 0.25f, 0.3f);
         m_Collected.push_back({coin, c_CollectedCoinLifetime});
     }
     if (GameScript* game = GameScript::Instance()) game->SetCredits(game->Credits() + 1);
@@ -465,6 +468,18 @@ void BalanceScript::Tilt(float dt) {
     Vector3 angles = transform.LocalEulerAngles();
     angles.z = engine::Math::SmoothDampAngle(angles.z, target, m_TiltVelocity, 0.35f, dt);
     transform.SetLocalEulerAngles(angles);
+}
+
+engine::Transform& BalanceScript::GrowPart(engine::Object& coin) {
+    engine::Transform* model = coin.GetTransform().Find("Model");
+    return model ? *model : coin.GetTransform();
+}
+
+void BalanceScript::SetCollidersEnabled(engine::Object& coin, bool enabled) {
+    m_CoinColliders.clear();
+    coin.GetComponentsInChildren(m_CoinColliders, true);
+    for (engine::Collider* collider : m_CoinColliders) collider->SetEnabled(enabled);
+    m_CoinColliders.clear();
 }
 
 void BalanceScript::TickCollected(float dt) {

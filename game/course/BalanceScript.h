@@ -72,6 +72,8 @@ public:
     // The beam carrying both plates, tilted about its z axis by the weights on them, up to MaxTilt degrees.
     engine::Handle<engine::Object> Beam;
     float MaxTilt = 14.0f;
+    // Where the camera's rig goes once the chisel arrives, in the balance's own space.
+    engine::Vector3 CameraFocus{0.0f, 0.0f, -2.0f};
 
     // Play state.
     std::vector<engine::Handle<engine::Object>> Coins;  // poured, oldest first
@@ -134,6 +136,7 @@ public:
         v.Field("CoinsForSpiralPlateFull", CoinsForSpiralPlateFull);
         v.Field("Beam", Beam);
         v.Field("MaxTilt", MaxTilt);
+        v.Field("CameraFocus", CameraFocus);
     }
 
 protected:
@@ -161,6 +164,10 @@ private:
     void MakeSpareCoins(int count);
     void TickCollected(float dt);
     void Tilt(float dt);
+    void SetCollidersEnabled(engine::Object& coin, bool enabled);
+    // What grows in and shrinks away: the coin's "Model" child, else the coin. Growing a model leaves the
+    // collider its size, so the simulation does not rebuild the coin's shape frame after frame.
+    static engine::Transform& GrowPart(engine::Object& coin);
 
     bool m_Begun = false;
     bool m_Armed = false;
@@ -170,6 +177,7 @@ private:
     std::vector<Collected> m_Collected;
     std::vector<engine::Handle<AddToCounterWithDelay>> m_Counts;
     std::vector<engine::Handle<engine::RigidBody>> m_AllSpirals;
+    std::vector<engine::Collider*> m_CoinColliders;  // one coin's, refilled each time: no list made per coin
     obstacles::BuiltPoses m_Built;
     engine::Vector3 m_CounterScale{1.0f};
     engine::Vector3 m_CoinScale{1.0f};

@@ -163,10 +163,8 @@ TEST_F(BreakAllocationTest, BreaksOpeningsAndCoinBurstsAllocateNothingOnceWarm) 
                      }});
 
     // The traps, props, coins, keys and the balance, played hard: nothing they do once warm allocates either.
-    // The balance is left out: its pour still allocates (each coin's collider is built again in the simulation
-    // when it is switched back on and while it grows, and each coin's flight home adds its eases).
     for (PlayedElement& played : ShippedPlayedElements())
-        if (played.Name != "Balance") cases.push_back({played.Name, played.Element, played.Play, 0, played.Taken});
+        cases.push_back({played.Name, played.Element, played.Play, 0, played.Taken});
 
     PoolManager& pools = *PoolManager::Instance();
     for (const Case& c : cases) {

@@ -418,5 +418,38 @@ TEST_F(ShippedElementPoolTest, ShippedElementsPlayedHardComeBackEqualToNewOnes) 
     }
 }
 
+
+// The shipped balance's poured coins come to rest in its gold plate, every time it is taken from the pool.
+// Off for now: the coins fall through the plate, a part of the beam's kinematic body (they do stop, for a while,
+// on a static box), and the cause in the physics layer is not found yet.
+TEST_F(ShippedElementPoolTest, DISABLED_PouredCoinsRestOnTheGoldPlate) {
+    PathElementPool& pool = PathElementPool::Of(World);
+    const auto element = engine::Resources::Load<engine::Template>("Templates/Course/BalanceFinish");
+    ASSERT_NE(element, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PathElementScript* taken = pool.Take(element, Section, Course->GetTransform());
+        ASSERT_NE(taken, nullptr);
+        BalanceScript* balance = taken->GetObject().GetComponentInChildren<BalanceScript>();
+        ASSERT_NE(balance, nullptr);
+        Step(2, c_ShippedFrame);
+        balance->Arm();
+        balance->StartCreateCoins();
+        Step(3, c_ShippedFrame);
+        Step(87, c_ShippedFrame);
+        ASSERT_GT(balance->Coins.size(), 5u);
+        const engine::Transform& plate = balance->PlateGold->GetTransform();
+        for (const auto& coin : balance->Coins) {
+            const engine::Vector3 local = plate.InverseTransformPoint(coin->GetTransform().Position());
+            EXPECT_GT(local.y, 0.0f);
+            EXPECT_LT(local.y, 2.0f);
+            EXPECT_LT(std::abs(local.x), 1.6f);
+            EXPECT_LT(std::abs(local.z), 1.6f);
+        }
+        pool.Give(*taken);
+        Step(1, c_ShippedFrame);
+    }
+}
+
 }  // namespace
 }  // namespace course_testing
