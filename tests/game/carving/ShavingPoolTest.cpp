@@ -15,6 +15,8 @@
 #include "game/carving/ShavingPool.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/carving/SpiralScrit.h"
+#include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/Objective.h"
 #include "game/core/Motion/ConstantAcceleration.h"
 #include "game/course/PhysicsLayers.h"
 #include "tests/support/TestWorld.h"
@@ -152,6 +154,26 @@ TEST_F(ShavingPoolTest, ADryPoolMakesANewShavingAndOneFromOutsideIsDestroyedAtIt
     outside->GetComponent<SpiralScrit>()->End();
     EXPECT_TRUE(outside->IsDestroyed());
     EXPECT_EQ(Pool().FreeCount(Bonus), 1);
+}
+
+// Going back to the pool is the end the finish stretch waits for; warming it there wins nothing.
+TEST_F(ShavingPoolTest, TheLastFinishStretchShavingWinsWhenItGoesBack) {
+    GameStateManager& states = World.CreateObject("Flow").AddComponent<GameStateManager>();
+    int wins = 0;
+    const engine::Connection win = Objective::NotifyWin.Connect([&wins] { ++wins; });
+    states.ChangeState(GameState::PLAY);
+    states.ChangeState(GameState::FINISH);
+    Pool().Warm(Bonus, 2, *Chisel);
+    EXPECT_EQ(wins, 0);
+
+    SpiralScrit* first = Pool().Take(Bonus, *Chisel);
+    SpiralScrit* last = Pool().Take(Bonus, *Chisel);
+    ASSERT_TRUE(first && last);
+    EXPECT_TRUE(last->IsFinishLineSpiral());
+    first->End();
+    EXPECT_EQ(wins, 0);  // not the last one
+    last->End();
+    EXPECT_EQ(wins, 1);
 }
 
 }  // namespace
