@@ -19,6 +19,10 @@ void Instance::MarkDestroyed() {
     InstanceRegistry::Kill(m_Slot);
 }
 
+void Instance::RenewIdentity() {
+    if (!m_Destroyed) m_Generation = InstanceRegistry::Renew(m_Slot);
+}
+
 uint32_t InstanceRegistry::Acquire(Instance* target, uint32_t& generation) {
     uint32_t slot;
     if (!s_Free.empty()) {
@@ -37,10 +41,15 @@ uint32_t InstanceRegistry::Acquire(Instance* target, uint32_t& generation) {
 }
 
 void InstanceRegistry::Kill(uint32_t slot) {
+    s_Slots[slot].Target = nullptr;
+    Renew(slot);
+}
+
+uint32_t InstanceRegistry::Renew(uint32_t slot) {
     Slot& s = s_Slots[slot];
-    s.Target = nullptr;
     ++s.Generation;
     if (s.Generation == 0) s.Generation = 1;  // generation 0 never matches a live slot
+    return s.Generation;
 }
 
 void InstanceRegistry::Release(uint32_t slot) {

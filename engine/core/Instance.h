@@ -20,6 +20,10 @@ public:
     bool IsDestroyed() const { return m_Destroyed; }
     uint32_t InstanceId() const { return m_Slot; }
     uint32_t Generation() const { return m_Generation; }
+    // Handles made so far read none, as if it were destroyed, while the instance lives on: for an object kept
+    // for reuse, whose next use must not be mistaken for the last by whoever held on to it. Not for a
+    // destroyed instance.
+    void RenewIdentity();
 
 protected:
     // Handles read none from now on; the instance itself stays usable until it is freed.
@@ -49,6 +53,7 @@ private:
     };
     static uint32_t Acquire(Instance* target, uint32_t& generation);
     static void Kill(uint32_t slot);
+    static uint32_t Renew(uint32_t slot);
     static void Release(uint32_t slot);
 
     static std::vector<Slot> s_Slots;  // slot 0 is the null handle

@@ -11,6 +11,12 @@ Object::Object(World& world, std::string name) : m_World(&world), m_Name(std::mo
 
 Object::~Object() = default;
 
+void Object::RenewHandles() {
+    RenewIdentity();
+    for (const auto& component : m_Components) component->RenewIdentity();
+    for (Transform* child : m_Transform.Children()) child->GetObject().RenewHandles();
+}
+
 void Object::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Warning("Object '{}': layer {} is outside 0..31, clamped", m_Name, layer);

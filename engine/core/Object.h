@@ -63,6 +63,9 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> T& GetOrAddComponent();
 
+    // Renews the identity of this object, its components and its children's (Instance::RenewIdentity).
+    void RenewHandles();
+
     size_t ComponentCount() const { return m_Components.size(); }
     // Room for `count` components, for an object that gets components added mid-play.
     void ReserveComponents(size_t count) { m_Components.reserve(count); }

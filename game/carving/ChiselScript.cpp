@@ -39,6 +39,7 @@
 #include "game/core/Motion/Oscillation.h"
 #include "game/core/Score/MultiplicatorScript.h"
 #include "game/carving/SkinController.h"
+#include "game/carving/ShavingPool.h"
 #include "game/core/Score/TrackerManager.h"
 #include "game/course/PathElementScript.h"
 #include "game/course/CourseProps/BasketBallHoop.h"
@@ -232,6 +233,14 @@ void ChiselScript::OnDestroy() {
 void ChiselScript::GameStateChanged(GameState state) {
     if (state != GameState::PLAY) return;
     if (LevelManagerScript* levels = LevelManagerScript::Instance()) levels->ResetChisel();
+    WarmShavings();
+}
+
+void ChiselScript::WarmShavings() {
+    // The level's shavings are made as it starts: enough for those thrown that still roll while new ones are
+    // cut, the bonus levels' shaving only for a bonus level.
+    const bool bonus = BonusSpiralRef && LevelModeIs<LmBonus>();
+    ShavingPool::Of(GetWorld()).Warm(bonus ? BonusSpiralRef : SpiralRef, c_WarmedShavings, ChiselTransform());
 }
 
 void ChiselScript::RegisterControllers() {
@@ -717,18 +726,15 @@ SpiralScrit* ChiselScript::CreateSpiral() {
     if (FinishMode() && IsCohort("SlowMotion"))
         StartSlowMotion(0.5f, 2.0f);
     const bool bonus = BonusSpiralRef && LevelModeIs<LmBonus>();
-    engine::Object* made = engine::Instantiate(bonus ? BonusSpiralRef : SpiralRef, &ChiselTransform());
-    if (!made) return nullptr;
-    auto* spiral = made->GetComponent<SpiralScrit>();
-    if (!spiral) {
-        engine::Log::Error("The chisel's shaving template has no SpiralScrit");
-        GetWorld().Destroy(made);
-        return nullptr;
-    }
+    SpiralScrit* spiral = ShavingPool::Of(GetWorld()).Take(bonus ? BonusSpiralRef : SpiralRef, ChiselTransform());
+    if (!spiral) return nullptr;
+    engine::Object* made = &spiral->GetObject();
     if (m_StrongerSpiralFX && !FinishMode() && CurrentGameplay() != GameplayType::TURNING_LOG)
         made->GetTransform().SetLocalScale(Vector3(0.3f, 1.0f, 1.0f));
     spiral->OnStrongerSpiral.Add<&ChiselScript::OnStrongerSpiral>(this);
     spiral->Section = CurrentSection;
+    // A shaving taken again has had its Start: it takes this section's wood now.
+    spiral->ApplySectionMaterials();
     made->GetTransform().SetLocalPosition(Vector3(0.0f));
     VibrationsScript::Vibrate(HapticTypes::LightImpact);
     return spiral;
@@ -805,7 +811,7 @@ void ChiselScript::BreakSpiral() {
     const SpiralMesh* mesh = spiral->SpiralMeshComponent.Get();
     if (!mesh || mesh->Sections.size() < 2) {
         // Too young to throw: it simply vanishes.
-        GetWorld().Destroy(&spiral->GetObject());
+        spiral->End();
         CurrentSpiral.Reset();
         return;
     }

@@ -267,6 +267,7 @@ protected:
 
 private:
     void GameStateChanged(GameState state);
+    void WarmShavings();
     void ChangeChiselHeight(Section* Current, Section* Previous);
     void RegisterControllers();
     void AutoChiselUp();
@@ -305,6 +306,8 @@ private:
         bool Idle = false;
     };
     static constexpr int c_FeverEffectsKept = 2;
+    // Shavings of the level's template made as it starts, for the pool.
+    static constexpr int c_WarmedShavings = 10;
     std::vector<FeverEffectSlot> m_FeverEffects;
     struct SpeedTrailsSlot {
         engine::Handle<engine::Object> Trails;

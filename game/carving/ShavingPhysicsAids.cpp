@@ -20,6 +20,25 @@ using engine::Vector3;
 
 // ---- Floater ---------------------------------------------------------------------------------------------
 
+void Floater::Awake() {
+    Buoys.reserve(8);
+    m_BuiltDensity = Density;
+    m_BuiltImmersionControl = ImmersionControl;
+}
+
+void Floater::ResetForReuse() {
+    Density = m_BuiltDensity;
+    ImmersionControl = m_BuiltImmersionControl;
+    Buoys.clear();
+    IsBuoyInit = false;
+    ArchimedesPush = VolumeTotal = VolumeInWater = ImmersionRate = 0.0f;
+    m_WarnedMissing = false;
+    // Its handles to the shaving's parts were renewed in the pool.
+    MF = GetComponent<engine::MeshFilter>();
+    MR = GetComponent<engine::MeshRenderer>();
+    RB = GetComponent<engine::RigidBody>();
+}
+
 void Floater::FixedUpdate() {
     engine::MeshFilter* filter = MF.Get();
     engine::MeshRenderer* renderer = MR.Get();

@@ -20,7 +20,8 @@ namespace engine {
 class Collider;
 }  // namespace engine
 
-class Floater : public engine::Component {
+// On a shaving: pooled with it, it floats its next one afresh.
+class Floater : public engine::Component, public ReusablePart {
 public:
     // Below this volume (a flat bounds box) the body's density is left alone: it cannot be balanced.
     static constexpr float c_MinimumVolume = 1e-6f;
@@ -71,14 +72,19 @@ public:
         v.Field("RB", RB);
     }
 
+    void ResetForReuse() override;
+
 protected:
     // The buoys' room is made with the shaving, not in the fixed step it is thrown.
-    void Awake() override { Buoys.reserve(8); }
+    void Awake() override;
     void FixedUpdate() override;
 
 private:
     void PlaceBuoys();
     bool m_WarnedMissing = false;
+    // As designed: a throw changes both.
+    float m_BuiltDensity = 2.0f;
+    float m_BuiltImmersionControl = 0.0f;
 };
 
 // On a trigger of a course prop: pooled with its element, it forgets the bodies it redirected.

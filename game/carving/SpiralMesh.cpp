@@ -137,6 +137,21 @@ void SpiralMesh::GenerateMesh() {
     if (filter->SharedMesh != m_Mesh) filter->SharedMesh = m_Mesh;
 }
 
+void SpiralMesh::ResetForReuse() {
+    Sections.clear();
+    Vertices.clear();
+    UVs.clear();
+    TriangleMat1.clear();
+    TriangleMat2.clear();
+    m_TotalLenght = 0.0f;
+    SpiralMeshFilter = GetComponent<engine::MeshFilter>();
+    SpiralMeshRenderer = GetComponent<engine::MeshRenderer>();
+    // Drawn again from its first cross-section on, as a new shaving's mesh is.
+    if (engine::MeshFilter* filter = SpiralMeshFilter.Get(); filter && filter->SharedMesh == m_Mesh)
+        filter->SharedMesh.reset();
+    if (m_Mesh) m_ReservedMesh = std::move(m_Mesh);
+}
+
 void SpiralMesh::OnDestroy() {
     if (engine::MeshFilter* filter = SpiralMeshFilter.Get(); filter && filter->SharedMesh == m_Mesh)
         filter->SharedMesh.reset();

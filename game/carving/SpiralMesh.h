@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
+#include "game/carving/ReusablePart.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ class MeshFilter;
 class MeshRenderer;
 }
 
-class SpiralMesh : public engine::Component {
+class SpiralMesh : public engine::Component, public ReusablePart {
 public:
     static constexpr size_t c_CapVertexCount = 4;
     static constexpr size_t c_RingVertexCount = 8;
@@ -68,6 +69,9 @@ public:
     // Room for this many cross-sections before any list grows. The mesh is sized here too, so the first
     // cross-section, usually cut while the chisel is already digging, does not allocate it.
     void Reserve(size_t sections);
+
+    // No cross-section and nothing drawn, the lists' and the mesh's storage kept for the next ribbon.
+    void ResetForReuse() override;
 
 protected:
     void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/Section.h"
+#include "game/carving/ShavingPool.h"
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
 #include "game/core/Effects/FxManager.h"
@@ -21,6 +23,7 @@
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Flow/Objective.h"
+#include "game/core/Motion/ConstantAcceleration.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/course/LootBoxes/IBox.h"
 #include "game/course/Obstacles/PendulumBreaker.h"
@@ -49,20 +52,15 @@ void PlaySoundAt(Sounds sound, const engine::Vector3& position, float volume, fl
 
 }  // namespace
 
-void SpiralScrit::Awake() {
-    SetStrength(0);
-    m_Resistance = c_Resistance;
-    s_LastSpiralCreated = this;
-    m_CreationIndex = ++s_CreationCounter;
-
-    const engine::Transform& t = GetTransform();
-    InitAngle = t.LocalEulerAngles();
-    InitPosition = t.LocalPosition();
-
+void SpiralScrit::FindParts() {
     SpiralMeshComponent = GetComponent<SpiralMesh>();
     SpiralRB = GetComponent<engine::RigidBody>();
     SpiralMC = GetComponent<engine::MeshCollider>();
     SpiralMeshRenderer = GetComponent<engine::MeshRenderer>();
+}
+
+void SpiralScrit::Awake() {
+    FindParts();
     if (SpiralMesh* mesh = SpiralMeshComponent.Get()) mesh->Reserve(c_ReservedSections);
     m_ColliderPoints.reserve(4 * c_ReservedSections);
     if (engine::MeshCollider* collider = SpiralMC.Get()) collider->Reserve(m_ColliderPoints.capacity());
@@ -72,6 +70,24 @@ void SpiralScrit::Awake() {
                              MinResolutionInDeg, c_MinResolutionInDeg);
         MinResolutionInDeg = c_MinResolutionInDeg;
     }
+    // As built, before a finish-stretch shaving takes its own material.
+    m_BuiltLayer = GetObject().Layer();
+    if (const engine::RigidBody* body = SpiralRB.Get()) m_BuiltMass = body->Mass;
+    if (const engine::MeshCollider* collider = SpiralMC.Get()) m_BuiltMaterial = collider->Material;
+    if (const engine::MeshRenderer* renderer = SpiralMeshRenderer.Get())
+        m_BuiltMaterials = renderer->GetSharedMaterials();
+    Begin();
+}
+
+void SpiralScrit::Begin() {
+    SetStrength(0);
+    m_Resistance = c_Resistance;
+    s_LastSpiralCreated = this;
+    m_CreationIndex = ++s_CreationCounter;
+
+    const engine::Transform& t = GetTransform();
+    InitAngle = t.LocalEulerAngles();
+    InitPosition = t.LocalPosition();
 
     if (GameStateManager::Current() == GameState::FINISH) {
         m_IsFinishLineSpiral = true;
@@ -80,7 +96,48 @@ void SpiralScrit::Awake() {
     m_MergeActive = OstrelVeyra::GetPlayerCohort() == c_MergeCohort;
 }
 
-void SpiralScrit::Start() {
+void SpiralScrit::OnReturnedToPool() {
+    NotifyWinIfLast();
+    OnStrongerSpiral.Clear();
+    // The pushes the course gave it (the finish line, the zones that move shavings aside) stay with this use.
+    if (ConstantAcceleration* push = GetComponent<ConstantAcceleration>()) GetWorld().Destroy(push);
+}
+
+void SpiralScrit::ResetForReuse() {
+    // Its handles were renewed in the pool: those it holds to its own parts are taken again.
+    FindParts();
+    Section.Reset();
+    Angle = 0.0f;
+    m_NbMerge = 0;
+    m_IsBigSpiral = false;
+    m_BrokenByObstacle = false;
+    m_IsFinishLineSpiral = false;
+    m_WarnedRadius = false;
+    m_Lifetime = -1.0f;
+    GetObject().SetLayer(m_BuiltLayer);
+
+    m_ColliderPoints.clear();
+    if (engine::MeshCollider* collider = SpiralMC.Get()) {
+        collider->SetTrigger(true);
+        collider->SetMaterial(m_BuiltMaterial);
+        collider->SetMesh(m_ColliderPoints);
+    }
+    if (engine::RigidBody* body = SpiralRB.Get()) {
+        // Still free here: a kinematic body takes no velocity.
+        body->SetVelocity(engine::Vector3(0.0f));
+        body->SetAngularVelocity(engine::Vector3(0.0f));
+        body->SetKinematic(true);
+        body->SetMass(m_BuiltMass);
+    }
+    if (engine::MeshRenderer* renderer = SpiralMeshRenderer.Get();
+        renderer && renderer->GetSharedMaterials().size() == m_BuiltMaterials.size())
+        for (size_t i = 0; i < m_BuiltMaterials.size(); ++i) renderer->SetSharedMaterial(i, m_BuiltMaterials[i]);
+    Begin();
+}
+
+void SpiralScrit::Start() { ApplySectionMaterials(); }
+
+void SpiralScrit::ApplySectionMaterials() {
     // The shaving is made of the wood it was cut from; a section without materials leaves the template's.
     const ::Section* section = Section.Get();
     engine::MeshRenderer* renderer = SpiralMeshRenderer.Get();
@@ -94,6 +151,19 @@ void SpiralScrit::Start() {
     }
 }
 
+void SpiralScrit::Update() {
+    if (m_Lifetime < 0.0f) return;
+    m_Lifetime -= engine::Time::DeltaTime();
+    if (m_Lifetime <= 0.0f) End();
+}
+
+void SpiralScrit::End() {
+    if (ShavingPool* pool = ShavingPool::Find(GetWorld()); pool && SourceTemplate)
+        pool->Give(*this);
+    else
+        GetWorld().Destroy(&GetObject());
+}
+
 namespace {
 
 // No module manager, or no chest-room module, counts as hidden.
@@ -105,9 +175,10 @@ bool ChestRoomHidden() {
 
 }  // namespace
 
-void SpiralScrit::OnDestroy() {
-    // The level is won when the last shaving of the finish stretch disappears, but not while the chest room
-    // shows: its closing ends the run.
+void SpiralScrit::OnDestroy() { NotifyWinIfLast(); }
+
+void SpiralScrit::NotifyWinIfLast() const {
+    // Not while the chest room shows: its closing ends the run.
     const bool isLast = s_LastSpiralCreated.Slot() == InstanceId() && s_LastSpiralCreated.Generation() == Generation();
     const bool finishState = !GameStateManager::Instance() || GameStateManager::Current() == GameState::FINISH;
     if (finishState && isLast && m_IsFinishLineSpiral && ChestRoomHidden()) Objective::NotifyWin.Raise();
@@ -228,13 +299,8 @@ bool SpiralScrit::IsForceBreaker(const Breaker& _Breaker) const {
 void SpiralScrit::Throw(const engine::Vector3& velocityChange, const engine::Vector3& angularVelocityChange) {
     engine::Object& object = GetObject();
     GetTransform().SetParent(nullptr, true);
-    if (m_IsBigSpiral) {
-        GetWorld().Destroy(&object, c_BigThrownLifetime);
-        object.SetLayer(c_BigThrownLayer);
-    } else {
-        GetWorld().Destroy(&object, c_ThrownLifetime);
-        object.SetLayer(c_ThrownLayer);
-    }
+    m_Lifetime = m_IsBigSpiral ? c_BigThrownLifetime : c_ThrownLifetime;
+    object.SetLayer(m_IsBigSpiral ? c_BigThrownLayer : c_ThrownLayer);
 
     GetTransform().Translate({0.0f, GetCurrentThickness(), 0.0f}, engine::Space::World);
     if (engine::MeshCollider* collider = SpiralMC.Get()) {
@@ -252,7 +318,9 @@ void SpiralScrit::Throw(const engine::Vector3& velocityChange, const engine::Vec
 }
 
 SpiralScrit* SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB) {
-    if (&_SpiralA == &_SpiralB || _SpiralA.IsDestroyed() || _SpiralB.IsDestroyed()) return nullptr;
+    // A shaving back in the pool is inactive: it is gone as a destroyed one is.
+    const auto gone = [](const SpiralScrit& s) { return s.IsDestroyed() || !s.GetObject().ActiveInHierarchy(); };
+    if (&_SpiralA == &_SpiralB || gone(_SpiralA) || gone(_SpiralB)) return nullptr;
     // The longer shaving absorbs the other. A tie goes to the one created first: a rule on length alone would
     // have both remove themselves.
     const float lengthA = _SpiralA.GetTotalLenght();
@@ -280,7 +348,7 @@ SpiralScrit* SpiralScrit::MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _Spir
     }
     survivor.m_NbMerge = std::max(survivor.m_NbMerge, absorbed.m_NbMerge) + 1;
 
-    survivor.GetWorld().Destroy(&absorbed.GetObject());
+    absorbed.End();
     return &survivor;
 }
 

@@ -4,8 +4,9 @@
 // is strong enough for, merges with other big thrown shavings under the cohort "MergeSpiral", and can itself be
 // broken off the chisel by an obstacle.
 //
-// Created by the chisel from the shaving template as a child of its body, with a kinematic body and a convex
-// trigger mesh collider; the chisel sets Section before the shaving's first frame.
+// Taken by the chisel from the shaving pool (ShavingPool) as a child of its body, with a kinematic body and a
+// convex trigger mesh collider; the chisel sets Section before the shaving's first frame. Its end (End) gives
+// it back to the pool; a shaving the pool did not make is destroyed instead.
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -14,12 +15,15 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "game/carving/Breaker.h"
 #include "game/carving/IBreakable.h"
+#include "game/carving/ReusablePart.h"
 #include "game/course/PhysicsLayers.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine {
+class Material;
+class Template;
 class MeshCollider;
 class MeshRenderer;
 class RigidBody;
@@ -28,7 +32,7 @@ class Section;
 class SpiralMesh;
 class SpiralColliderTemp;
 
-class SpiralScrit : public Breaker, public IBreakable {
+class SpiralScrit : public Breaker, public IBreakable, public ReusablePart {
 public:
     // Physics layers of thrown shavings: big ones alone can merge. A held shaving is on the template's layer,
     // PhysicsLayers::c_HeldSpiral, which ignores the chisel carrying it.
@@ -50,7 +54,7 @@ public:
     static constexpr float c_MergeScale = 1.2f;
     static constexpr float c_MergeSpin = 7.0f;
 
-    // The shaving created last; none once it is destroyed.
+    // The shaving created (or taken from the pool) last; none once it is destroyed or back in the pool.
     static SpiralScrit* LastSpiralCreated() { return s_LastSpiralCreated.Get(); }
 
     // Raised with the shaving when it becomes big.
@@ -77,6 +81,8 @@ public:
     engine::Vector3 InitPosition{0.0f};
     // The player's cohort is "MergeSpiral".
     bool m_MergeActive = false;
+    // The template the pool made it from; none for a shaving instantiated outside the pool.
+    std::shared_ptr<engine::Template> SourceTemplate;
 
     template <class V>
     void Visit(V& v) {
@@ -115,14 +121,14 @@ public:
     void Break(Breaker& _Breaker) override;
     bool IsForceBreaker(const Breaker& _Breaker) const override;
 
-    // Throws the shaving off the chisel: to the world root; on layer 9, destroyed after 10 s, when big, else on
+    // Throws the shaving off the chisel: to the world root; on layer 9, ended after 10 s, when big, else on
     // layer 8 after 5 s; lifted by its thickness; its collider made solid (switched off and on so contacts
     // start afresh); its body dynamic with mass GetRadius() × 2.5; then the two velocity changes (world space,
     // rad/s for the spin).
     void Throw(const engine::Vector3& velocityChange, const engine::Vector3& angularVelocityChange);
 
     // `_SpiralA` received the contact with `_SpiralB`. The longer shaving survives, swells and flies on; the
-    // shorter one is destroyed. Of two equally long shavings the one created first survives, so a tie never
+    // shorter one ends. Of two equally long shavings the one created first survives, so a tie never
     // loses both. The whole merge happens in whichever contact callback comes first, with a puff at the
     // survivor. Returns the survivor; none when nothing merged (the same shaving, or one already gone).
     static SpiralScrit* MergeSpirals(SpiralScrit& _SpiralA, SpiralScrit& _SpiralB);
@@ -133,12 +139,27 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // The shaving is done (its lifetime, a merge, too young to throw): back to its pool, else destroyed.
+    void End();
+    // The wood of Section on the renderer; the template's materials for a section without them.
+    void ApplySectionMaterials();
+
+    // ReusablePart.
+    void OnReturnedToPool() override;
+    void ResetForReuse() override;
+
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // What every use starts with, made or taken again.
+    void Begin();
+    void FindParts();
+    // The level is won when the last shaving of the finish stretch disappears.
+    void NotifyWinIfLast() const;
     void FeedCollider(const SpiralMesh& mesh);
     // Which of two equally long shavings survives a merge.
     bool CreatedBefore(const SpiralScrit& other) const { return m_CreationIndex < other.m_CreationIndex; }
@@ -154,5 +175,12 @@ private:
     bool m_IsFinishLineSpiral = false;
     // The radius curve's bad reading is reported once per shaving, not every frame.
     mutable bool m_WarnedRadius = false;
+    // Seconds a thrown shaving has left; none while held.
+    float m_Lifetime = -1.0f;
+    // As the template built it, for the next use.
+    int m_BuiltLayer = 0;
+    float m_BuiltMass = 1.0f;
+    engine::PhysicsMaterial m_BuiltMaterial;
+    std::vector<std::shared_ptr<engine::Material>> m_BuiltMaterials;
     std::vector<engine::Vector3> m_ColliderPoints;
 };

@@ -1,7 +1,8 @@
 // Heap allocations in the shipped scene "Main" as played by the autoplay driver, at 30 frames a second with the
 // null renderer and the physics (the screens aside: their score gains digits in so long a run): once fevers (their
 // charge, dash and end) have been through, the next ones allocate nothing, and on bonus levels, once a few
-// shavings have been thrown, the next ones grow without allocating.
+// shavings have been thrown, the next ones are cut, grow, are thrown and end without allocating: shavings come
+// from a pool warmed as the level starts.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -75,35 +76,37 @@ protected:
         ABTestLoader::General() = {};
     }
 
-    // One frame; true when the run was in play all through it: no level began or ended in it, the finish line
-    // was not put in in it and no shaving was made in it (making one builds it from its template).
+    // One frame; true when the run was in play all through it: no level began or ended in it and the finish line
+    // was not put in in it.
     bool PlayFrame() {
         // On the menu, what its start button does (the screens are not drawn here).
         if (GameStateManager::Current() == GameState::IDLE)
             if (GameScript* game = GameScript::Instance()) game->StartGame();
         const bool before = GameStateManager::Current() == GameState::PLAY;
         const bool finishDue = FinishLineDue();
-        const ChiselScript* chisel = ChiselScript::CurrentChisel();
-        const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr;
         World.Frame(c_Frame);
         const GameState state = GameStateManager::Current();
         // Won or lost: the next level (or the same again) from the menu, as a player would.
         if (state == GameState::WIN || state == GameState::LOSE)
             if (GameScript* game = GameScript::Instance()) game->MainMenu();
-        return before && GameStateManager::Current() == GameState::PLAY && FinishLineDue() == finishDue &&
-               !MadeAShaving(held);
-    }
-
-    static bool MadeAShaving(const SpiralScrit* heldBefore) {
-        const ChiselScript* chisel = ChiselScript::CurrentChisel();
-        const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr;
-        return held && held != heldBefore;
+        return before && GameStateManager::Current() == GameState::PLAY && FinishLineDue() == finishDue;
     }
 
     // The level's length has been dug: its finish line is on the course.
     static bool FinishLineDue() {
         LevelManagerScript* levels = LevelManagerScript::Instance();
         return !levels || levels->LenghtRecovered() >= levels->GetLenghtToDig();
+    }
+
+    // The chisel took a new shaving in the frame just played (`before`: the one it held before it).
+    static bool CutAShaving(const SpiralScrit* before) {
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr;
+        return held && held != before;
+    }
+    static const SpiralScrit* Held() {
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        return chisel ? chisel->CurrentSpiral.Get() : nullptr;
     }
 
     static bool FeverFrame() {
@@ -122,8 +125,8 @@ private:
 };
 
 // Fevers charged by every 6-unit shaving: after five whole fevers, the frames of the next ones (charging rings,
-// shake, burst, the dash with its wave, trails, streaks and the multiplier climbing, and the end) allocate
-// nothing.
+// shake, burst, the dash with its wave, trails, streaks and the multiplier climbing, the shavings cut in them,
+// and the end) allocate nothing.
 TEST_F(PlayAllocationTest, FeversAllocateNothingOnceSomeHaveRun) {
     ABTestLoader::General().FeverTriggerLength = 6.0f;
     ABTestLoader::General().FeverTriggerDelay = 1.5f;
@@ -132,57 +135,64 @@ TEST_F(PlayAllocationTest, FeversAllocateNothingOnceSomeHaveRun) {
     LevelManagerScript::Instance()->LenghtToDig =
         std::make_shared<engine::Curve>(engine::Curve::Linear(0.0f, 1e6f, 100.0f, 1e6f));
 
-    int fevers = 0, measuredFevers = 0;
+    int fevers = 0, measuredFevers = 0, cuts = 0;
     uint64_t measuredFrames = 0, allocated = 0;
     bool wasInFever = false;
     for (int frame = 0; frame < 30 * 480 && measuredFevers < 2; ++frame) {
         const bool fever = FeverFrame();
+        const SpiralScrit* before = Held();
         const engine::diagnostics::AllocationScope allocations;
         const bool played = PlayFrame();
+        const bool cut = CutAShaving(before);
         const GameplayManager* gameplay = GameplayManager::Instance();
         const bool inFever = gameplay && gameplay->CurrentGameplay() == GameplayType::FEVER;
         if (wasInFever && !inFever && ++fevers > 5) ++measuredFevers;
         wasInFever = inFever;
         if (fevers < 5 || !played || !(fever || FeverFrame())) continue;
         ++measuredFrames;
+        if (cut) ++cuts;
         allocated += allocations.Count();
         if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in fever frame " << frame;
     }
     EXPECT_EQ(measuredFevers, 2);
     EXPECT_GT(measuredFrames, 60u);
+    EXPECT_GT(cuts, 0) << "frames that cut a shaving were measured";
     EXPECT_EQ(allocated, 0u);
 }
 
 // Every level a bonus level from level 4, where the chisel cuts floating shavings that throw coin fountains:
-// after a few shavings, the frames in which the next ones grow allocate nothing (the frame that makes each one
-// aside: a shaving is still built from its template).
-TEST_F(PlayAllocationTest, BonusShavingsGrowWithoutAllocatingOnceSomeHaveBeenThrown) {
+// after a few shavings, the frames in which the next ones are cut, grow, are thrown, float and end allocate
+// nothing.
+TEST_F(PlayAllocationTest, BonusShavingsAllocateNothingOnceSomeHaveBeenThrown) {
     Start(4);
     LevelManagerScript* levels = LevelManagerScript::Instance();
     levels->IntervalBonusLevel = 1;
     levels->LenghtToDig = std::make_shared<engine::Curve>(engine::Curve::Linear(0.0f, 1e6f, 100.0f, 1e6f));
 
-    int thrown = 0, measuredShavings = 0;
+    int thrown = 0, measuredShavings = 0, cuts = 0;
     uint64_t measuredFrames = 0, allocated = 0;
     bool wasDigging = false, floated = false;
     for (int frame = 0; frame < 30 * 600 && measuredShavings < 12; ++frame) {
+        const SpiralScrit* before = Held();
         const engine::diagnostics::AllocationScope allocations;
         const bool played = PlayFrame();
+        const bool cut = CutAShaving(before);
         const ChiselScript* chisel = ChiselScript::CurrentChisel();
         const bool digging = chisel && chisel->IsDigging();
         if (const SpiralScrit* held = chisel ? chisel->CurrentSpiral.Get() : nullptr)
             floated = floated || held->GetComponent<Floater>();
         if (wasDigging && !digging && ++thrown > 4) ++measuredShavings;
-        const bool growing = wasDigging && digging;
         wasDigging = digging;
-        if (thrown < 4 || !played || !growing) continue;
+        if (thrown < 4 || !played) continue;
         ++measuredFrames;
+        if (cut) ++cuts;
         allocated += allocations.Count();
-        if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in growing frame " << frame;
+        if (allocations.Count() > 0) ADD_FAILURE() << allocations.Count() << " allocations in frame " << frame;
     }
     EXPECT_TRUE(floated) << "the bonus levels' floating shavings were cut";
     EXPECT_EQ(measuredShavings, 12);
     EXPECT_GT(measuredFrames, 60u);
+    EXPECT_GE(cuts, 10) << "frames that cut a shaving were measured";
     EXPECT_EQ(allocated, 0u);
 }
 

@@ -96,3 +96,32 @@ TEST_F(HandleTest, TimedDestroyWaitsScaledSeconds) {
     Step(2);
     EXPECT_TRUE(h.IsNone());
 }
+
+// An object kept for reuse: whoever held it sees it gone, a timed destroy set for its last use no longer
+// applies, and it goes on living, updating and taking new handles.
+TEST_F(HandleTest, RenewedObjectReadsNoneToOldHandlesAndLivesOn) {
+    int updates = 0, destroyed = 0;
+    Object& o = World.CreateObject("kept");
+    Object& child = World.CreateObject("part", &o.GetTransform());
+    Victim& v = child.AddComponent<Victim>();
+    v.Updates = &updates;
+    v.Destroyed = &destroyed;
+    const Handle<Object> oldObject(&o), oldChild(&child);
+    const Handle<Victim> oldVictim(&v);
+    World.Destroy(&o, 0.05f);
+
+    o.RenewHandles();
+    EXPECT_TRUE(oldObject.IsNone());
+    EXPECT_TRUE(oldChild.IsNone());
+    EXPECT_TRUE(oldVictim.IsNone());
+    EXPECT_FALSE(o.IsDestroyed());
+    const Handle<Victim> renewed(&v);
+    EXPECT_EQ(renewed.Get(), &v);
+    EXPECT_FALSE(renewed == oldVictim);
+    EXPECT_EQ(child.GetComponent<Victim>(), &v);
+
+    Step(10);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(updates, 10);
+    EXPECT_EQ(renewed.Get(), &v);
+}

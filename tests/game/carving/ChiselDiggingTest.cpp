@@ -130,9 +130,10 @@ TEST_F(ChiselDiggingTest, AShavingOfOneCrossSectionVanishesWithoutTouchingTheMul
     SpiralScrit* shaving = Chisel->CurrentSpiral.Get();
     ASSERT_NE(shaving, nullptr);
     ASSERT_LT(shaving->SpiralMeshComponent.Get()->Sections.size(), 2u);
+    const engine::Handle<SpiralScrit> held = shaving;
 
     Chisel->BreakSpiral();
-    EXPECT_TRUE(engine::IsNone(shaving));
+    EXPECT_FALSE(held);
     EXPECT_FLOAT_EQ(Chisel->MultiplicatorSpiralLenght, 2.0f);
     EXPECT_TRUE(Chisel->FeverEffect);
 }
