@@ -73,6 +73,10 @@ void RigidBody::ApplyMassProperties() {
     if (IsKinematic) {
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        // The solver reads the world-space inverse inertia, which Bullet refreshes only for dynamic bodies: left
+        // at the last dynamic (or construction) value, a kinematic body would turn under every off-centre
+        // contact instead of holding it, and bodies landing on it away from its origin would sink through.
+        rb.updateInertiaTensor();
         rb.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -102,6 +102,44 @@ TEST_F(DynamicsTest, KinematicToDynamicStartsAtRestAwakeWithInertiaAndFalls) {
     EXPECT_LT(o.GetTransform().Position().y, 4.0f);
 }
 
+TEST_F(DynamicsTest, KinematicBodiesHoldWhatLandsFarFromTheirOrigin) {
+    // A beam on its pivot with a plate hanging 3 out, as the end-of-level balance has, and a coin poured onto
+    // the plate at real frame rates. A kinematic body must not give way: with the turning room of a dynamic
+    // body left in it, each off-centre contact went into turning it and the coin sank through.
+    struct Case {
+        const char* Name;
+        bool Scaled;          // under a parent scaled 2.2, the coin too
+        bool TurnedKinematic;  // dynamic first, then held
+    };
+    for (const Case& c : {Case{"kinematic from the start", false, false}, Case{"scaled balance", true, false},
+                          Case{"turned kinematic", false, true}}) {
+        SCOPED_TRACE(c.Name);
+        const float s = c.Scaled ? 2.2f : 1.0f;
+        const float x = c.Scaled ? 40.0f : c.TurnedKinematic ? 80.0f : 0.0f;
+        Object& root = Spawn("balance", {x, 0, 0}, [&](Object& o) { o.GetTransform().SetLocalScale(Vector3(s)); });
+        Object& beam = Spawn("beam", {x, 3.4f * s, 0}, [&](Object& o) {
+            o.AddComponent<BoxCollider>().Size = {7, 0.22f, 0.4f};
+            auto& body = o.AddComponent<RigidBody>();
+            body.IsKinematic = !c.TurnedKinematic;
+            body.UseGravity = false;
+        }, &root.GetTransform());
+        Object& plate = Spawn("plate", {x + 3 * s, 2 * s, 0},
+                              [](Object& o) { o.AddComponent<BoxCollider>().Size = {2.9f, 0.2f, 2.9f}; },
+                              &beam.GetTransform());
+        Step(1, 1.0f / 30);
+        if (c.TurnedKinematic) beam.GetComponent<RigidBody>()->SetKinematic(true);
+        Object& coin = Spawn("coin", {x + 3.3f * s, 2.8f * s, 0.2f * s}, [](Object& o) {
+            o.AddComponent<BoxCollider>().Size = {0.7f, 0.12f, 0.7f};
+            o.AddComponent<RigidBody>().Mass = 0.4f;
+        }, &root.GetTransform());
+        coin.GetComponent<RigidBody>()->SetVelocity({0, -3, 0});
+        Step(60, 1.0f / 30);
+        // Resting on the plate: its centre half its thickness above the plate's top.
+        const float rest = (0.1f + 0.06f) * s;
+        EXPECT_NEAR(coin.GetTransform().Position().y - plate.GetTransform().Position().y, rest, 0.03f * s);
+    }
+}
+
 TEST_F(DynamicsTest, AThrowSpinsByTheInertiaOfTheThrownShape) {
     // Held: kinematic with a trigger. Thrown: dynamic and solid, spun at once, in the same frame.
     auto spinAfterImpulse = [&](bool held, float x) {

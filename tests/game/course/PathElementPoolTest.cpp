@@ -422,7 +422,7 @@ TEST_F(ShippedElementPoolTest, ShippedElementsPlayedHardComeBackEqualToNewOnes) 
 // The shipped balance's poured coins come to rest in its gold plate, every time it is taken from the pool.
 // Off for now: the coins fall through the plate, a part of the beam's kinematic body (they do stop, for a while,
 // on a static box), and the cause in the physics layer is not found yet.
-TEST_F(ShippedElementPoolTest, DISABLED_PouredCoinsRestOnTheGoldPlate) {
+TEST_F(ShippedElementPoolTest, PouredCoinsRestOnTheGoldPlate) {
     PathElementPool& pool = PathElementPool::Of(World);
     const auto element = engine::Resources::Load<engine::Template>("Templates/Course/BalanceFinish");
     ASSERT_NE(element, nullptr);
