@@ -57,7 +57,7 @@ protected:
                 "components": [{"type": "RigidBody", "Mass": 1}, {"type": "BoxCollider", "Size": [0.4, 0.5, 0.3]}],
                 "children": [{
                     "name": "Finger", "transform": {"position": [0, 0.45, 0]},
-                    "components": [{"type": "RigidBody", "Mass": 0.5},
+                    "components": [{"type": "RigidBody", "Mass": 1},
                                    {"type": "CapsuleCollider", "Radius": 0.05, "Height": 0.3},
                                    {"type": "ConeTwistJoint", "ConnectedBody": {"ref": "Palm"},
                                     "Anchor": [0, -0.15, 0], "Axis": [0, 1, 0]}]
@@ -114,7 +114,7 @@ TEST_F(HandTest, TheHandDropsAsARagdollThrownUpAndForwardInTheWorld) {
     Step(2, c_Frame);
     // The animation bent the finger sideways before the break: the fall starts from that pose.
     finger->GetTransform().SetLocalPosition({0.2f, 0.4f, 0});
-    const engine::Vector3 fingerAt = finger->GetTransform().Position();
+    const engine::Vector3 bent = finger->GetTransform().Position() - palm->GetTransform().Position();
     hand.RagdollHand();
     EXPECT_EQ(hand.GetTransform().Parent(), nullptr);
     EXPECT_NEAR(hand.GetTransform().Position().y, 6.0f, 1e-4f);
@@ -125,11 +125,11 @@ TEST_F(HandTest, TheHandDropsAsARagdollThrownUpAndForwardInTheWorld) {
     EXPECT_NEAR(palm->Velocity().z, 15.0f, 1e-3f);
     EXPECT_NEAR(palm->Velocity().y, 4.5f, 1e-3f);
     EXPECT_NEAR(palm->Velocity().x, 0.0f, 1e-3f);
-    EXPECT_NEAR(finger->Velocity().z, 30.0f, 1e-3f);
-    Step(1, c_Frame);
-    const engine::Vector3 gap = finger->Position() - palm->Position();
-    EXPECT_NEAR(gap.x, fingerAt.x - 0.0f, 0.1f);  // the joint holds the bent pose rather than snapping back
-    Step(60, c_Frame);
+    EXPECT_NEAR(finger->Velocity().z, 15.0f, 1e-3f);
+    Step(10, c_Frame);
+    // Thrown alike, the two keep the bent pose: the joint does not snap the finger back straight.
+    EXPECT_LT(glm::length(finger->Position() - palm->Position() - bent), 0.02f);
+    Step(50, c_Frame);
     EXPECT_LT(palm->Position().y, 5.0f);  // fallen
     EXPECT_GT(palm->Position().z, 10.0f);
 }
