@@ -8,6 +8,8 @@
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,11 @@ void Joint::SetConnectedBody(RigidBody* body) {
     Rebuild();
 }
 
+void Joint::ConfigureConnectedAnchor() {
+    // A disabled joint computes its frames when it is enabled again.
+    if (m_Physics) Rebuild();
+}
+
 void Joint::Rebuild() {
     if (!m_Physics) return;
     PhysicsWorld& physics = *m_Physics;
@@ -73,8 +80,14 @@ void Joint::ComputeFrames() {
         otherScale = other.LossyScale();
     }
     const Quaternion toOther = glm::inverse(otherRotation);
-    m_FramePositionB = AutoConfigureConnectedAnchor ? toOther * (worldPosition - otherPosition)
-                                                    : ConnectedAnchor * otherScale;
+    if (AutoConfigureConnectedAnchor) {
+        m_FramePositionB = toOther * (worldPosition - otherPosition);
+        const auto unscale = [](float v, float scale) { return std::abs(scale) > 1e-6f ? v / scale : v; };
+        ConnectedAnchor = Vector3(unscale(m_FramePositionB.x, otherScale.x), unscale(m_FramePositionB.y, otherScale.y),
+                                  unscale(m_FramePositionB.z, otherScale.z));
+    } else {
+        m_FramePositionB = ConnectedAnchor * otherScale;
+    }
     m_FrameRotationB = glm::normalize(toOther * worldRotation);
 }
 

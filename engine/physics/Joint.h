@@ -6,7 +6,7 @@
 // AutoConfigureConnectedAnchor (the default) the connected side is computed when the joint is enabled, from
 // where the bodies are at that moment, so the joint starts satisfied; otherwise `ConnectedAnchor` is in the
 // connected body's local space (world space without one). Designer fields are read when the joint is enabled;
-// SetConnectedBody and the subclasses' setters apply at once.
+// SetConnectedBody and the subclasses' setters apply at once. ConfigureConnectedAnchor re-anchors on demand.
 //
 // If either body leaves the simulation the joint waits for it to return; a connected body that is destroyed
 // leaves the joint inert.
@@ -50,6 +50,11 @@ public:
 
     // Rebuilds the joint from the bodies' current poses.
     void SetConnectedBody(RigidBody* body);
+    // Takes the bodies' poses of this moment as the joint's rest pose (with AutoConfigureConnectedAnchor; the
+    // computed point is written to ConnectedAnchor). A ragdoll animated while kinematic calls it as it goes limp,
+    // so that no joint pulls its limb back to where the joint was enabled. Without auto-configuration the joint
+    // is rebuilt from its fields.
+    void ConfigureConnectedAnchor();
     // True while the constraint is in the simulation.
     bool IsActive() const { return m_Constraint != nullptr; }
 

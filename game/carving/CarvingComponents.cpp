@@ -27,7 +27,7 @@
 #include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralColliderTemp.h"
 #include "game/carving/SpiralMesh.h"
-#include "game/carving/Hand.h"
+#include "game/carving/WoodmanCharacterController.h"
 #include "game/carving/SkinController.h"
 #include "game/carving/SpeedParticles.h"
 #include "game/carving/SpeedWaveScript.h"
@@ -51,7 +51,6 @@ void RegisterCarvingComponents() {
     ComponentRegistry::Register<ChiselLivesManager>("ChiselLivesManager");
     ComponentRegistry::Register<CutParticlesScript>("CutParticlesScript");
     ComponentRegistry::Register<SkinController>("SkinController");
-    ComponentRegistry::Register<Hand>("Hand");
     ComponentRegistry::Register<WoodmanCharacterController>("WoodmanCharacterController");
     ComponentRegistry::Register<Skin>("Skin");
     ComponentRegistry::Register<SectionTurningLog>("SectionTurningLog");

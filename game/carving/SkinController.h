@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Types.h"
-#include "game/carving/Hand.h"
+#include "game/progression/Hand.h"
 #include "game/foundation/Structure/View.h"
 #include "game/core/Flow/GameState.h"
 

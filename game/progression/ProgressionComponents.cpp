@@ -8,6 +8,7 @@
 #include "game/meta_packages/Trades/TradeCenter.h"
 #include "game/progression/CurrencyHelper.h"
 #include "game/progression/EnergyMarkers.h"
+#include "game/progression/Hand.h"
 #include "game/progression/IncrementalButton.h"
 #include "game/progression/IncrementalManager.h"
 #include "game/progression/NoMoreEnergyPanel.h"
@@ -25,6 +26,8 @@ void RegisterProgressionComponents() {
     engine::ComponentRegistry::Register<SkinHelper>("SkinHelper");
     engine::ComponentRegistry::Register<ShopCollectibleViewer>("ShopCollectibleViewer");
     engine::ComponentRegistry::Register<WOFManager>("WOFManager");
+    engine::ComponentRegistry::Register<Hand>("Hand");
+    engine::ComponentRegistry::Register<RagdollController>("RagdollController");
     engine::ComponentRegistry::Register<EnergyCost>("EnergyCost");
     engine::ComponentRegistry::Register<EnergyIconSwitcher>("EnergyIconSwitcher");
     engine::ComponentRegistry::Register<IncrementalManager>("IncrementalManager");

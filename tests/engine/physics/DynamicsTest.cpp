@@ -338,6 +338,40 @@ TEST_F(DynamicsTest, PointJointHoldsTwoBodiesTogether) {
     EXPECT_NEAR(gap, 1.0f, 0.05f);
 }
 
+TEST_F(DynamicsTest, ReanchoredJointsKeepTheAnimatedPoseWhenTheDollGoesLimp) {
+    // Two limbs on fixed shoulders, each jointed while kinematic and then moved by "animation" 0.8 sideways.
+    // Going limp, the re-anchored one stays where the animation left it; the other swings back to its old pose.
+    struct Limb {
+        RigidBody* Body;
+        PointJoint* Joint;
+    };
+    const auto limb = [&](float x) {
+        Object& shoulder = Ball("shoulder", {x, 3, 0}, 0.2f, false, true);
+        Object& arm = Spawn("arm", {x, 2, 0}, [&](Object& o) {
+            o.AddComponent<SphereCollider>().Radius = 0.2f;
+            auto& body = o.AddComponent<RigidBody>();
+            body.IsKinematic = true;
+            body.UseGravity = false;
+            auto& joint = o.AddComponent<PointJoint>();
+            joint.ConnectedBody = shoulder.GetComponent<RigidBody>();
+        });
+        return Limb{arm.GetComponent<RigidBody>(), arm.GetComponent<PointJoint>()};
+    };
+    const Limb reanchored = limb(0.0f);
+    const Limb stale = limb(5.0f);
+    Step(5);
+    for (const Limb& l : {reanchored, stale}) l.Body->GetTransform().Translate({0.8f, 0, 0}, Space::World);
+    Step(5);
+    reanchored.Joint->ConfigureConnectedAnchor();
+    EXPECT_NEAR(reanchored.Joint->ConnectedAnchor.x, 0.8f, 1e-4f);
+    EXPECT_NEAR(reanchored.Joint->ConnectedAnchor.y, -1.0f, 1e-4f);
+    for (const Limb& l : {reanchored, stale}) l.Body->SetKinematic(false);
+    Step(50);
+    EXPECT_NEAR(reanchored.Body->Position().x, 0.8f, 0.05f);
+    EXPECT_NEAR(reanchored.Body->Position().y, 2.0f, 0.05f);
+    EXPECT_LT(stale.Body->Position().x, 5.4f);  // pulled back toward x 5
+}
+
 TEST_F(DynamicsTest, SleepWakeAndNeverSleep) {
     StaticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
     RigidBody& resting = *Ball("resting", {0, 0.5f, 0}, 0.5f).GetComponent<RigidBody>();

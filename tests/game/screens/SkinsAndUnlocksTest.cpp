@@ -13,12 +13,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/carving/CarvingComponents.h"
-#include "game/carving/Hand.h"
 #include "game/carving/SkinController.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/foundation/Prefs/BinaryPrefs.h"
 #include "game/meta_packages/Shop/Shop.h"
 #include "game/progression/CurrencyConfig.h"
+#include "game/progression/Hand.h"
+#include "game/progression/ProgressionComponents.h"
 #include "game/progression/ShopCollectibleViewer.h"
 #include "game/progression/SkinHelper.h"
 #include "game/progression/WOFManager.h"
@@ -58,6 +59,7 @@ protected:
         EconomyTest::SetUp();
         OstrelPackages::Meta::Shop::RegisterShop();
         RegisterCarvingComponents();
+        RegisterProgressionComponents();
         BinaryPrefs::DeleteKey(CurrencyConfig::c_UnlockIndexKey);
     }
 
@@ -278,11 +280,12 @@ TEST_F(ChiselSkinsTest, TwoBreaksWithinFourSecondsEachDropTheirOwnHand) {
     EXPECT_TRUE(secondThrown);
     Step(60, 1.0f / 30.0f);
     EXPECT_FALSE(secondThrown);
-    // The grip follows the skin; an id without one keeps the grip.
+    // The grip follows the skin; an id without one plays the standard grip.
     Hand* third = skins.GetHand();
     third->SetHandAnimation(630);
-    third->SetHandAnimation(9999);
     EXPECT_EQ(third->CurrentAnimation(), "Flat");
+    third->SetHandAnimation(9999);
+    EXPECT_EQ(third->CurrentAnimation(), "Standard");
 }
 
 TEST_F(ChiselSkinsTest, IndicatorsFollowThePowerUpsAndTheShardsGoAfterSixSeconds) {
