@@ -38,6 +38,7 @@
 #include "game/course/CourseComponents.h"
 #include "game/course/FrameBench.h"
 #include "game/course/PhysicsLayers.h"
+#include "game/legacy_menu/LegacyMenuComponents.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
@@ -74,6 +75,7 @@ void RegisterComponents() {
     RegisterGameCoreComponents();
     RegisterSdkBridgeComponents();
     RegisterProgressionComponents();
+    RegisterLegacyMenuComponents();
     RegisterCarvingComponents();
     RegisterCourseComponents();
     RegisterSampleComponents();

@@ -1,0 +1,4 @@
+#pragma once
+// The legacy menu's components, for content.
+
+void RegisterLegacyMenuComponents();
