@@ -69,6 +69,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr float c_Dt = 1.0f / 60.0f;
@@ -190,7 +192,9 @@ int main(int argc, char** argv) {
     Log::SetLevel(LogLevel::Warning);
     Random::Seed(7);
 
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "shavings-bench-game";
+    // One folder a process: runs side by side must not read each other's saved progress.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("shavings-bench-game-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::optional<DataFolder> folder = DataFolder::Open(data);
     if (!folder) return 1;

@@ -93,12 +93,17 @@ void ParticleSystem::LateUpdate() {
 
 void ParticleSystem::Emit(int count) { Spawn(std::max(count, 0)); }
 
-void ParticleSystem::Spawn(int count) {
-    const int capacity = std::clamp(MaxParticles, 0, c_MaximumParticles);
-    if (m_Particles.capacity() < static_cast<size_t>(capacity)) m_Particles.reserve(static_cast<size_t>(capacity));
+void ParticleSystem::ReserveParticles() {
+    const size_t capacity = static_cast<size_t>(std::clamp(MaxParticles, 0, c_MaximumParticles));
+    if (m_Particles.capacity() < capacity) m_Particles.reserve(capacity);
     // The draw's copy gets the same room now: a system first seen after its particles grew past their last
     // peak, or after they were made out of sight, then grows nothing in the frame that draws it.
     if (m_Instances.capacity() < m_Particles.capacity()) m_Instances.reserve(m_Particles.capacity());
+}
+
+void ParticleSystem::Spawn(int count) {
+    const int capacity = std::clamp(MaxParticles, 0, c_MaximumParticles);
+    ReserveParticles();
     count = std::min(count, capacity - ParticleCount());
     if (count <= 0) return;
 

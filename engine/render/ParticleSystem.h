@@ -157,6 +157,9 @@ public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
+    // Room for MaxParticles particles and their draw copies, so the first emission grows nothing: for pools
+    // that make their copies ahead of play.
+    void ReserveParticles();
     // Emits now, whether playing or not.
     void Emit(int count);
     // Advances by `seconds`; LateUpdate calls it with the frame time.

@@ -110,8 +110,26 @@ float Font::Kerning(char32_t left, char32_t right, float size) const {
     return static_cast<float>(kern) * m_UnitsToEm * size;
 }
 
-const Font::Glyph* Font::RasterGlyph(char32_t codepoint, int pixelSize) {
+const Font::Glyph* Font::RasterGlyph(char32_t codepoint, int pixelSize, bool counter) {
     pixelSize = std::clamp(pixelSize, 1, c_MaxPixelSize);
+    if (m_RasterGeneration != m_Atlas.Generation()) {
+        m_Raster.clear();
+        m_RasterGeneration = m_Atlas.Generation();
+    }
+    const int glyph = Lookup(codepoint).Glyph;
+    if (auto it = m_Raster.find(RasterKey(glyph, pixelSize)); it != m_Raster.end()) return &it->second;
+    // Prepared first, so a new atlas generation the set may start cannot drop the glyph returned.
+    if (counter && codepoint >= U'0' && codepoint <= U'9') PrepareGlyphs(c_CounterCharacters, pixelSize);
+    return Raster(codepoint, pixelSize);
+}
+
+void Font::PrepareGlyphs(std::string_view characters, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, c_MaxPixelSize);
+    for (const char c : characters)
+        if (static_cast<unsigned char>(c) < 128) Raster(static_cast<char32_t>(c), pixelSize);
+}
+
+const Font::Glyph* Font::Raster(char32_t codepoint, int pixelSize) {
     if (m_RasterGeneration != m_Atlas.Generation()) {
         m_Raster.clear();
         m_RasterGeneration = m_Atlas.Generation();

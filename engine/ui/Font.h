@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,8 +50,14 @@ public:
         bool Empty = true;  // nothing to draw (a space)
     };
     // The glyph rasterised at an em size in pixels, placed in the atlas on first use. Null when it cannot be
-    // placed even in an empty atlas. May start a new atlas generation (see FontAtlas).
-    const Glyph* RasterGlyph(char32_t codepoint, int pixelSize);
+    // placed even in an empty atlas. May start a new atlas generation (see FontAtlas). With `counter`, the
+    // first digit met at a size brings the rest of c_CounterCharacters with it, so a counter laid out once
+    // changes its value without rasterising again.
+    const Glyph* RasterGlyph(char32_t codepoint, int pixelSize, bool counter = false);
+    // Rasterises each of the (ASCII) `characters` at the size now, ahead of showing them.
+    void PrepareGlyphs(std::string_view characters, int pixelSize);
+    // What counters show: digits, signs, separators and the multipliers' and fractions' marks.
+    static constexpr std::string_view c_CounterCharacters = "0123456789 +-.,:/%xX";
 
     FontAtlas& Atlas() { return m_Atlas; }
     const FontAtlas& Atlas() const { return m_Atlas; }
@@ -66,6 +73,7 @@ private:
     Font() = default;
     bool Init(std::vector<uint8_t> bytes, std::string name);
     const CodepointInfo& Lookup(char32_t codepoint) const;
+    const Glyph* Raster(char32_t codepoint, int pixelSize);
 
     std::string m_Name;
     std::vector<uint8_t> m_Bytes;

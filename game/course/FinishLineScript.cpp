@@ -59,9 +59,13 @@ void FinishLineScript::ChooseRow() {
     }
     if (!wanted) return;
     LootBoxPatternScript* current = creator->CurrentPattern.Get();
-    if (current && current->GetObject().Name() == wanted->Name()) return;
-    if (current) GetWorld().Destroy(&current->GetObject());
-    creator->CreatePattern(wanted);
+    if (current && current->GetObject().Name() == wanted->Name() && current->GetObject().ActiveSelf()) return;
+    // The rows of a pooled line are kept, one of each template: the wanted one is shown, the others hidden.
+    creator->ShowRow(wanted);
+}
+
+void FinishLineScript::ReserveForReuse() {
+    if (LootBoxCreatorScript* creator = LootBoxCreator.Get()) creator->ReserveRows(LootBoxPatternType::FINISH_LINE);
 }
 
 void FinishLineScript::FireConfettis() {

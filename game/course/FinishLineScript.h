@@ -42,6 +42,8 @@ public:
 
     // A pooled line is no longer the course's; taken again it is switched on and becomes the current one.
     void OnReturnedToPool() override;
+    // A pooled line makes one row of each finish template now, so choosing its row later creates none.
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
 protected:

@@ -13,7 +13,12 @@ engine::Transform* CameraScript::MainCameraTransform() {
     return main ? &main->GetTransform() : nullptr;
 }
 
-void CameraScript::AwakeSpecific() { Camera = GetComponent<engine::Camera>(); }
+void CameraScript::AwakeSpecific() {
+    Camera = GetComponent<engine::Camera>();
+    // Collected coins fly to the counter as children of the camera, up to two seconds each: room for a run of
+    // them, so a pickup grows no list.
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + c_FlyingCoinsRoom);
+}
 
 void CameraScript::OnEnable() { GameStateManager::OnGameStateChanged.Add<&CameraScript::OnGameStateChanged>(this); }
 

@@ -8,6 +8,8 @@
 #include "game/core/Flow/GameState.h"
 #include "game/core/Flow/SingletonMB.h"
 
+#include <cstddef>
+
 namespace engine {
 class Camera;
 class Transform;
@@ -36,6 +38,8 @@ public:
 
     // The main camera's transform; null when there is no camera.
     static engine::Transform* MainCameraTransform();
+    // Children the camera has room for beyond its own: the coins in flight to the counter.
+    static constexpr size_t c_FlyingCoinsRoom = 64;
 
     void Init();
     void Track(engine::Transform* NewTarget, float SmoothTime, float TransitionTime);

@@ -74,9 +74,12 @@ LootBoxCreatorScript::MadeRow* LootBoxCreatorScript::Made(const engine::Template
 }
 
 void LootBoxCreatorScript::ReserveForReuse() {
-    if (!CreateOnAwake) return;  // whoever asks for the row makes it again
+    if (CreateOnAwake) ReserveRows(PatternType);  // otherwise whoever asks for the row reserves its kind
+}
+
+void LootBoxCreatorScript::ReserveRows(LootBoxPatternType kind) {
     const size_t own = m_Made.size();
-    for (const auto& candidate : TemplatesFor(PatternType))
+    for (const auto& candidate : TemplatesFor(kind))
         if (candidate && !Made(candidate.get()))
             if (LootBoxPatternScript* spare = MakeRow(candidate)) spare->GetObject().SetActive(false);
     for (size_t i = 0; i < m_Made.size(); ++i) {
@@ -94,16 +97,19 @@ void LootBoxCreatorScript::ResetForReuse() {
     const Templates& list = TemplatesFor(PatternType);
     if (list.empty()) return;  // a new one makes none either
     // The same draw as a new element's, so the course goes on drawing what it would have.
-    const auto& wanted = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    ShowRow(list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))]);
+}
+
+LootBoxPatternScript* LootBoxCreatorScript::ShowRow(const std::shared_ptr<engine::Template>& wanted) {
     MadeRow* chosen = wanted ? Made(wanted.get()) : nullptr;
     for (MadeRow& made : m_Made)
         if (LootBoxPatternScript* row = made.Row.Get()) row->GetObject().SetActive(&made == chosen);
     if (!chosen) {
         // A template not seen when the element was made (another cohort's list): made now, once.
         CurrentPattern.Reset();
-        if (wanted) CreatePattern(wanted);
-        return;
+        return wanted ? CreatePattern(wanted) : nullptr;
     }
     for (ReusablePart* part : chosen->Parts) part->ResetForReuse();
     CurrentPattern = chosen->Row.Get();
+    return CurrentPattern.Get();
 }

@@ -2,7 +2,8 @@
 // Makes a row of boxes from designer templates, one list per row kind, at random or by name. Its children in
 // the template only mark where the row goes in the editor and are removed when it is created.
 // On a pooled element a creator that makes its own row keeps one row of each template of its kind, the unused
-// ones inactive, and a reuse draws the row again as a new element does, showing the drawn one.
+// ones inactive, and a reuse draws the row again as a new element does, showing the drawn one. A finish line
+// keeps its creator's rows the same way, choosing the one to show itself.
 
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
@@ -50,6 +51,11 @@ public:
     // The templates of a row kind (the large single rows in place of the three-wide ones under the cohort
     // "1RawLootBox_WoodHoop_Pinata").
     const Templates& TemplatesFor(LootBoxPatternType patternType) const;
+
+    // Makes one row of each template of `kind` not made yet, inactive, with room for their reuse.
+    void ReserveRows(LootBoxPatternType kind);
+    // Shows the kept row of that template (reset for reuse) and hides the others; made now when none is kept.
+    LootBoxPatternScript* ShowRow(const std::shared_ptr<engine::Template>& wanted);
 
     void ReserveForReuse() override;
     void ResetForReuse() override;

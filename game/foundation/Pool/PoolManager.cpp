@@ -4,6 +4,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
 
@@ -67,9 +68,16 @@ void PoolManager::Fill(std::string_view name, Pool pool, int initialCount) {
 }
 
 engine::Object* PoolManager::MakeCopy(const Pool& pool, engine::Transform* parent) {
-    if (const engine::Object* original = pool.m_Template.Get()) return engine::Instantiate(*original, parent);
-    if (pool.m_TemplateAsset) return engine::Instantiate(*pool.m_TemplateAsset, parent);
-    return nullptr;
+    engine::Object* copy = nullptr;
+    if (const engine::Object* original = pool.m_Template.Get())
+        copy = engine::Instantiate(*original, parent);
+    else if (pool.m_TemplateAsset)
+        copy = engine::Instantiate(*pool.m_TemplateAsset, parent);
+    // An effect's first burst after it is taken then finds its particle room made.
+    if (copy)
+        for (engine::ParticleSystem* particles : copy->GetComponentsInChildren<engine::ParticleSystem>(true))
+            particles->ReserveParticles();
+    return copy;
 }
 
 const PoolManager::Pool* PoolManager::GetPool(std::string_view name) const {

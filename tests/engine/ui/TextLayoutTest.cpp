@@ -2,6 +2,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/diagnostics/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,26 @@ TEST_F(TextLayoutTest, BadUtf8IsDrawnAsReplacementCharacters) {
     const auto result = Layout.Build(std::string_view("a\xFF\xC3", 3), Settings, Quads);
     EXPECT_EQ(result.LineCount, 1);
     EXPECT_EQ(Quads.size(), 3u);
+}
+
+// A counter laid out once has every digit, sign and separator it may show at its size: its next values are laid
+// out without rasterising (nothing allocated, the atlas unchanged).
+TEST_F(TextLayoutTest, ACounterShowsItsNextValuesWithoutRasterising) {
+    const std::shared_ptr<Font> font = Font::Load(Font::DefaultFontFile());
+    ASSERT_TRUE(font);
+    Settings.TextFont = font.get();
+    Settings.Size = 37.0f;
+    Quads.reserve(32);
+    Layout.Build("abcdefghijkl", Settings, Quads);  // room in the layout itself for the longest value
+    Layout.Build("7", Settings, Quads);
+    const uint32_t generation = font->Atlas().Generation();
+    const engine::diagnostics::AllocationScope allocations;
+    for (const char* value : {"1 234 567", "-5", "+12", "x3", "X10", "3/7", "50%", "12:05", "0.5", "9,99"}) {
+        Layout.Build(value, Settings, Quads);
+        EXPECT_FALSE(Quads.empty()) << value;
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(font->Atlas().Generation(), generation);
 }
 
 TEST_F(TextLayoutTest, WorldTextUsesTheSameLayout) {

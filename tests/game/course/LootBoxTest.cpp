@@ -1,6 +1,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
@@ -13,6 +14,7 @@
 #include "game/core/Score/TrackerManager.h"
 #include "game/course/BulbLightScript.h"
 #include "game/course/CurveFinishLineFX.h"
+#include "game/course/FinishLineScript.h"
 #include "game/course/LootBoxes/LootBoxCreatorScript.h"
 #include "game/course/LootBoxes/LootBoxPatternScript.h"
 #include "game/course/LootBoxes/LootBoxScript.h"
@@ -233,6 +235,43 @@ TEST_F(LootBoxTest, TheCreatorPicksByNameAndRefusesWhatItCannotFind) {
     EXPECT_EQ(creator.CreatePattern(LootBoxPatternType::FINISH_LINE, "Narrow"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can't find Pattern with name : Narrow"));
     EXPECT_EQ(creator.CurrentPattern.Get(), wide);
+}
+
+// A pooled finish line keeps one row of each finish template from when the pool made it: showing another row,
+// or the first again as the line is reused, makes and destroys nothing.
+TEST_F(LootBoxTest, APooledFinishLineShowsItsKeptRowsWithoutMakingAny) {
+    const auto small = Row("Small", LootBoxPatternType::FINISH_LINE, {{}});
+    const auto wide = Row("Wide", LootBoxPatternType::FINISH_LINE, {{}, {}});
+    engine::Object& line = World.CreateObject("FinishLine");
+    line.SetActive(false);
+    engine::Object& holder = World.CreateObject("Creator", &line.GetTransform());
+    auto& creator = holder.AddComponent<LootBoxCreatorScript>();
+    creator.CreateOnAwake = false;
+    creator.PatternsFinishLineRef = {small, wide};
+    auto& finish = line.AddComponent<FinishLineScript>();
+    finish.LootBoxCreator = &creator;
+    line.SetActive(true);  // chooses the first row (no level manager: level 1)
+    finish.ReserveForReuse();
+    Step();
+    ASSERT_EQ(holder.GetTransform().ChildCount(), 2u) << "the spare row is made with the line";
+    LootBoxPatternScript* first = creator.CurrentPattern.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetObject().Name(), "Small");
+
+    for (int round = 0; round < 3; ++round) {
+        const engine::diagnostics::AllocationScope allocations;
+        LootBoxPatternScript* shown = creator.ShowRow(wide);
+        Step();
+        finish.ResetForReuse();
+        Step();
+        EXPECT_EQ(allocations.Count(), 0u) << "round " << round;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetObject().Name(), "Wide");
+        EXPECT_EQ(creator.CurrentPattern.Get(), first) << "the reused line is back on its first row";
+        EXPECT_TRUE(first->GetObject().ActiveSelf());
+        EXPECT_FALSE(shown->GetObject().ActiveSelf());
+        EXPECT_EQ(holder.GetTransform().ChildCount(), 2u);
+    }
 }
 
 TEST_F(LootBoxTest, TenBulbsFilledToAThirdLightTheFirstTwoPairs) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/diagnostics/AllocationCounter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,22 @@ TEST_F(PoolTest, TakingTheWarmedCopiesAllocatesNothing) {
         }
         EXPECT_EQ(scope.Count(), 0u) << name;
     }
+}
+
+// An effect's particle room is made with its pooled copies: its first burst after it is taken grows nothing.
+TEST_F(PoolTest, APooledEffectsFirstBurstAllocatesNothing) {
+    engine::RegisterRenderComponents();
+    engine::Object& spark = World.CreateObject("Spark", &m_Template->GetTransform());
+    spark.AddComponent<engine::ParticleSystem>().MaxParticles = 40;
+    Pools().CreatePool("Fx", m_Template, 2, true);
+    engine::Object* fx = Pools().GetInstance("Fx");
+    ASSERT_NE(fx, nullptr);
+    auto* particles = fx->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    const engine::diagnostics::AllocationScope scope;
+    particles->Emit(40);
+    EXPECT_EQ(particles->ParticleCount(), 40);
+    EXPECT_EQ(scope.Count(), 0u);
 }
 
 TEST_F(PoolTest, LimitedPoolRecyclesItsOldestCopy) {
