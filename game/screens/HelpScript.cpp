@@ -57,6 +57,7 @@ void HelpScript::Begin(bool swipe, float frequence) {
     Frequence = frequence;
     Timer = 1.0f / Frequence - c_FirstCycleDelay;
     ShowElements(true);
+    engine::Log::Info("Tutorial hint: {}", swipe ? "swipe" : "hold");
 }
 
 void HelpScript::StartHoldHelp() {
@@ -71,14 +72,18 @@ void HelpScript::StartSwipeHelp() {
 
 void HelpScript::StopHoldHelp() {
     if (!HoldHelp) return;
+    const bool first = !MustStop;
     StopHelp();
     engine::Settings::Instance().SetInt(c_HoldDoneKey, 1);
+    if (first) engine::Log::Info("Tutorial hint done: hold");
 }
 
 void HelpScript::StopSwipeHelp() {
     if (!m_IsSwipeTutoActive || !SwipeHelp) return;
+    const bool first = !MustStop;
     StopHelp();
     engine::Settings::Instance().SetInt(c_SwipeDoneKey, 1);
+    if (first) engine::Log::Info("Tutorial hint done: swipe");
 }
 
 void HelpScript::StopHelp() {
