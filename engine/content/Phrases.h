@@ -4,20 +4,30 @@
 //     label.SetText(Phrases::Get("REVIVE"));                        // "REVIVE"
 //     ReplaceAll(Phrases::Get("LEVEL"), "{X}", number)              // "LEVEL {X}": placeholders are the caller's
 //
-// Every lookup goes through one interface, IPhraseLookup. By default it is answered by the phrase tables of the
-// content folder (PhraseTables below); another provider (a designer-edited pool, a test) can take its place
-// with Phrases::SetLookup.
+// Every lookup goes through one interface, IPhraseLookup. By default it is answered by the content folder's
+// phrase pool (PhraseTables below); another provider (a test) can take its place with Phrases::SetLookup.
 //
-// The language is the device's: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, reduced
-// to its language ("fr_FR.UTF-8" and "fr" give "fr"); "C", "POSIX", unset or unreadable give English.
-// A phrase missing from the language's table shows the English one; missing there too, its name. Each missing
-// phrase is logged once. Lookups after the first of a phrase allocate nothing. Main thread only.
+// The pool, "Localization/LocalizationPool" (resource kind "phrases"), holds one entry per language code with
+// its key and text pairs, in the designers' record (member names as the packages' localization has them):
+//
+//     {"localizationDictionaries": [{"language": "EN", "dictionaries": [{"key": "LEVEL", "value": "LEVEL {X}"}]}]}
+//
+// Of two entries with one language, or two pairs with one key, the first counts; a pair with an empty text is
+// no translation.
+//
+// The language is the device's: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as a
+// language code of the pool: "FR", "DE", "IT", "JA", "PT", "RU", "ES", "ZH-CN", "ZH-TW" (Chinese of Taiwan, Hong
+// Kong, Macau or in Traditional script), and "EN" for English and every other language ("C", "POSIX", unset or
+// unreadable too). A phrase missing from the language's table shows the English one; missing there too, its
+// name. Each missing phrase is logged once. Lookups after the first of a phrase allocate nothing. Main thread
+// only.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -30,8 +40,7 @@ public:
     virtual std::string_view Language() = 0;
 };
 
-// One language's phrases: a resource of kind "phrases", a .json object of phrase names and texts under
-// Localization/ ("Localization/en").
+// One language's phrases, by name.
 struct PhraseTable {
     struct Hash {
         using is_transparent = void;
@@ -45,11 +54,56 @@ struct PhraseTable {
     }
 };
 
-// The content folder's tables: Localization/<language> and Localization/en, loaded at the first lookup.
+// The pool's record, as designers write it.
+struct PhrasePair {
+    std::string key;
+    std::string value;
+    template <class V>
+    void Visit(V& v) {
+        v.Field("key", key);
+        v.Field("value", value);
+    }
+};
+
+struct PhraseLanguage {
+    std::string language;
+    bool isCompleted = false;
+    bool isIncluded = true;
+    std::vector<PhrasePair> dictionaries;
+    template <class V>
+    void Visit(V& v) {
+        v.Field("language", language);
+        v.Field("isCompleted", isCompleted);
+        v.Field("isIncluded", isIncluded);
+        v.Field("dictionaries", dictionaries);
+    }
+};
+
+struct PhrasePool {
+    bool allNone = true;
+    std::vector<PhraseLanguage> localizationDictionaries;
+    template <class V>
+    void Visit(V& v) {
+        v.Field("allNone", allNone);
+        v.Field("localizationDictionaries", localizationDictionaries);
+    }
+
+    // Index of the first entry of `language`, or -1.
+    int IndexOf(std::string_view language) const;
+    // The entry's phrases (the first pair of a key counts); null for an index out of range.
+    const PhraseTable* TableAt(int index) const;
+    // Builds the tables from the entries (after reading or editing them).
+    void Index();
+
+private:
+    std::vector<PhraseTable> m_Tables;
+};
+
+// The content folder's pool, loaded at the first lookup.
 class PhraseTables final : public IPhraseLookup {
 public:
-    static constexpr std::string_view c_English = "en";
-    static constexpr std::string_view c_Folder = "Localization/";
+    static constexpr std::string_view c_English = "EN";
+    static constexpr std::string_view c_PoolPath = "Localization/LocalizationPool";
 
     // `language` empty: the device's.
     explicit PhraseTables(std::string language = {});
@@ -62,8 +116,9 @@ private:
 
     std::string m_Language;
     bool m_Loaded = false;
-    std::shared_ptr<const PhraseTable> m_Table;    // the language's; null when it has none
-    std::shared_ptr<const PhraseTable> m_English;  // null when there is no English table
+    std::shared_ptr<const PhrasePool> m_Pool;
+    const PhraseTable* m_Table = nullptr;    // the language's; null when it has none
+    const PhraseTable* m_English = nullptr;  // null when there is no English table
     // Names already reported missing, which are also the texts shown for them.
     std::unordered_set<std::string, PhraseTable::Hash, std::equal_to<>> m_Missing;
 };
@@ -81,14 +136,16 @@ public:
     // by SetLookup stays).
     static void ContentChanged();
 
-    // The device's language from the environment (see above).
+    // The device's language code from the environment (see above).
     static std::string DeviceLanguage();
-    // The language of one locale name: "fr_FR.UTF-8" -> "fr", "C" or "" -> "en"; a name that is not a
-    // language (digits, punctuation) -> "en".
+    // The language code of one locale name: "fr_FR.UTF-8" -> "FR", "zh_TW" -> "ZH-TW", "C", "" or "sv_SE" ->
+    // "EN"; a name that is not a language (digits, punctuation) -> "EN".
     static std::string LanguageOfLocale(std::string_view locale);
 
     // Registers the resource kind "phrases" (once; the app and tests call it).
     static void RegisterResourceKind();
+    // The content folder's pool (null, with the reason logged, when it is missing or cannot be read).
+    static std::shared_ptr<const PhrasePool> LoadPool();
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/Objective.h"
 #include "game/core/Helpers/MyLib.h"
+#include "game/screens/HelpScript.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Input/ControllerManager.h"
 #include "game/core/Input/JoystickScript.h"
@@ -284,6 +285,7 @@ void ChiselScript::Update() {
     if (PathScript* path = CurrentPath())
         TargetPositionX = std::clamp(TargetPositionX, path->GetPosXmin(), std::max(path->GetPosXmin(), path->GetPosXmax()));
     SmoothPosition.x = TargetPositionX;
+    if (TargetPositionX != 0.0f) HelpScript::PlayerSteered();
 
     // 5. The element under the chisel.
     PreviousPathElement = CurrentPathElement;
@@ -442,6 +444,7 @@ void ChiselScript::ChiselDown(float LockDelay, float SmoothTime) {
     ChiselIsDown = true;
     SmoothPosition.y = DiggingHeight - 0.1f * SpiralSizeMultiplier();
     TargetEulerAngle = Vector3(25.0f, 0.0f, 0.0f);
+    HelpScript::PlayerDug();
 }
 
 void ChiselScript::ChiselUp(float LockDelay, float SmoothTime) {

@@ -20,6 +20,7 @@
 #include "game/course/FinishLineScript.h"
 #include "game/course/PathElementPool.h"
 #include "game/course/PathElementScript.h"
+#include "game/screens/HelpScript.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
 #include <algorithm>
@@ -301,6 +302,7 @@ PathElementScript* PathScript::Insert(int ID, const std::shared_ptr<engine::Temp
         element->RemoveLastExtremity();
         next->RemoveFirstExtremity();
     }
+    HelpScript::RequestHint(element->GetPosXmax() - element->GetPosXmin() != 0.0f);
     return element;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/meta_packages/Collectibles/CollectiblePatch.h"
+#include "game/meta_packages/Localization/Localization.h"
 #include "game/meta_packages/Missions/MissionManager.h"
 #include "game/meta_packages/RVModules/RVModuleService.h"
 #include "game/meta_packages/Shop/Shop.h"
@@ -52,6 +53,7 @@ void RegisterProgressionComponents() {
     OstrelPackages::Meta::Trades::RegisterTrades();
     OstrelPackages::Meta::Shop::RegisterShop();
     OstrelPackages::Meta::RVModule::RegisterRVModules();
+    OstrelPackages::Tool::RegisterLocalization();
     OstrelPackages::Tool::RegisterMissions();
     engine::ComponentRegistry::Register<UnlockSkinMission>("UnlockSkinMission");
     OstrelPackages::Tool::ButtonHub::UseGradualUnlocks = [] { return ABTestLoader::Currency().UseGradualUnlocks; };

@@ -12,6 +12,7 @@
 #include "game/screens/EnergyUsedView.h"
 #include "game/screens/GraphScript.h"
 #include "game/screens/GameView.h"
+#include "game/screens/HelpScript.h"
 #include "game/screens/MainMenuView.h"
 #include "game/screens/MenuMarkers.h"
 #include "game/screens/PostProcessManager.h"
@@ -69,6 +70,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ViewScrapeAgainButton>("ViewScrapeAgainButton");
     ComponentRegistry::Register<ScrapeAgainButton>("ScrapeAgainButton");
     ComponentRegistry::Register<PostProcessManager>("PostProcessManager");
+    ComponentRegistry::Register<HelpScript>("HelpScript");
     RegisterDefeatMarkers();
 
     // The menu's and the game screen's widgets.

@@ -43,21 +43,30 @@ TEST(PhrasesLanguage, FollowsLcAllThenLcMessagesThenLang) {
         const char* Expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, "en"},
-        {nullptr, nullptr, "C", "en"},
-        {nullptr, nullptr, "POSIX", "en"},
-        {nullptr, nullptr, "C.UTF-8", "en"},
-        {nullptr, nullptr, "fr_FR.UTF-8", "fr"},
-        {nullptr, nullptr, "de", "de"},
-        {nullptr, nullptr, "pt_BR@latin", "pt"},
-        {nullptr, nullptr, "ES_es", "es"},
-        {nullptr, "it_IT.UTF-8", "fr_FR.UTF-8", "it"},
-        {"ja_JP.UTF-8", "it_IT.UTF-8", "fr_FR.UTF-8", "ja"},
-        {"", "", "fr_FR.UTF-8", "fr"},  // empty counts as unset
-        {"C", nullptr, "fr_FR.UTF-8", "en"},  // a set LC_ALL wins even when it is C
-        {nullptr, nullptr, "../../etc", "en"},
-        {nullptr, nullptr, "f1_FR", "en"},
-        {nullptr, nullptr, "english_GB", "en"},
+        {nullptr, nullptr, nullptr, "EN"},
+        {nullptr, nullptr, "C", "EN"},
+        {nullptr, nullptr, "POSIX", "EN"},
+        {nullptr, nullptr, "C.UTF-8", "EN"},
+        {nullptr, nullptr, "fr_FR.UTF-8", "FR"},
+        {nullptr, nullptr, "de", "DE"},
+        {nullptr, nullptr, "pt_BR@latin", "PT"},
+        {nullptr, nullptr, "ES_es", "ES"},
+        {nullptr, nullptr, "zh_TW", "ZH-TW"},
+        {nullptr, nullptr, "zh_HK.UTF-8", "ZH-TW"},
+        {nullptr, nullptr, "zh-Hant", "ZH-TW"},
+        {nullptr, nullptr, "zh_CN.UTF-8", "ZH-CN"},
+        {nullptr, nullptr, "zh", "ZH-CN"},
+        {nullptr, nullptr, "th_TH", "EN"},  // Thai has no table of its own: English, not Chinese
+        {nullptr, nullptr, "sv_SE", "EN"},  // nor has Swedish
+        {nullptr, nullptr, "en_GB.UTF-8", "EN"},
+        {nullptr, "it_IT.UTF-8", "fr_FR.UTF-8", "IT"},
+        {"ja_JP.UTF-8", "it_IT.UTF-8", "fr_FR.UTF-8", "JA"},
+        {"ru_RU", nullptr, nullptr, "RU"},
+        {"", "", "fr_FR.UTF-8", "FR"},  // empty counts as unset
+        {"C", nullptr, "fr_FR.UTF-8", "EN"},  // a set LC_ALL wins even when it is C
+        {nullptr, nullptr, "../../etc", "EN"},
+        {nullptr, nullptr, "f1_FR", "EN"},
+        {nullptr, nullptr, "english_GB", "EN"},
     };
     LocaleEnvironment environment;
     for (const Case& c : cases) {
@@ -71,8 +80,14 @@ class PhrasesTest : public ContentTest {
 protected:
     void SetUp() override {
         ContentTest::SetUp();
-        Write("Localization/en.json", R"({"LEVEL": "LEVEL {X}", "BEST_SCORE": "BEST: {X}", "REVIVE": "REVIVE"})");
-        Write("Localization/fr.json", R"({"LEVEL": "NIVEAU {X}", "REVIVE": 7})");
+        // French has a wrong-typed text and a key twice (the first counts); English comes second and twice
+        // (the first entry counts).
+        Write("Localization/LocalizationPool.json", R"({"localizationDictionaries": [
+            {"language": "FR", "dictionaries": [{"key": "LEVEL", "value": "NIVEAU {X}"}, {"key": "REVIVE", "value": 7},
+                                                {"key": "LEVEL", "value": "second"}]},
+            {"language": "EN", "dictionaries": [{"key": "LEVEL", "value": "LEVEL {X}"}, {"key": "BEST_SCORE", "value": "BEST: {X}"},
+                                                {"key": "REVIVE", "value": "REVIVE"}]},
+            {"language": "EN", "dictionaries": [{"key": "LEVEL", "value": "later"}]}]})");
     }
     void TearDown() override {
         Phrases::Reset();
@@ -83,10 +98,10 @@ protected:
 TEST_F(PhrasesTest, AnswersInTheLanguageThenEnglishThenTheName) {
     Open();
     LogCapture log;
-    PhraseTables french("fr");
+    PhraseTables french("FR");
     EXPECT_EQ(french.GetTranslation("LEVEL"), "NIVEAU {X}");
     // Not in French (a text that is not a string counts as missing): English, reported once.
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Localization/fr.json: REVIVE: expected a text"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "LocalizationPool.json"));
     EXPECT_EQ(french.GetTranslation("BEST_SCORE"), "BEST: {X}");
     EXPECT_EQ(french.GetTranslation("BEST_SCORE"), "BEST: {X}");
     EXPECT_EQ(french.GetTranslation("REVIVE"), "REVIVE");
@@ -102,10 +117,10 @@ TEST_F(PhrasesTest, AnswersInTheLanguageThenEnglishThenTheName) {
     EXPECT_EQ(noSuch, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'NO_SUCH' has no text"));
 
-    // A language without a table reads English throughout.
-    PhraseTables swedish("sv");
+    // A language without a table reads English throughout; of two English entries the first counts.
+    PhraseTables swedish("SV");
     EXPECT_EQ(swedish.GetTranslation("LEVEL"), "LEVEL {X}");
-    EXPECT_EQ(swedish.Language(), "sv");
+    EXPECT_EQ(swedish.Language(), "SV");
 
     // Once a phrase has been asked for, asking again allocates nothing, found or missing.
     diagnostics::AllocationScope scope;
@@ -122,7 +137,7 @@ TEST_F(PhrasesTest, DeviceLanguageAndReplaceableLookup) {
     LocaleEnvironment environment;
     environment.Apply(nullptr, nullptr, "fr_FR.UTF-8");
     EXPECT_EQ(Phrases::Get("LEVEL"), "NIVEAU {X}");
-    EXPECT_EQ(Phrases::Lookup().Language(), "fr");
+    EXPECT_EQ(Phrases::Lookup().Language(), "FR");
 
     struct Fixed final : IPhraseLookup {
         std::string_view GetTranslation(std::string_view) override { return "fixed"; }
@@ -134,14 +149,23 @@ TEST_F(PhrasesTest, DeviceLanguageAndReplaceableLookup) {
     EXPECT_EQ(Phrases::Get("LEVEL"), "NIVEAU {X}");
 }
 
-TEST_F(PhrasesTest, BrokenOrMissingEnglishShowsNames) {
-    Write("Localization/en.json", R"(["not", "an", "object"])");
+TEST_F(PhrasesTest, BrokenOrMissingPoolShowsNames) {
+    {
+        Write("Localization/LocalizationPool.json", R"({"localizationDictionaries": "not a list"})");
+        Open();
+        LogCapture log;
+        PhraseTables english("EN");
+        EXPECT_EQ(english.GetTranslation("LEVEL"), "LEVEL");
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "localizationDictionaries"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the pool has no English"));
+    }
+    Phrases::Reset();
+    Write("Localization/LocalizationPool.json", R"({"localizationDictionaries": [)");
     Open();
     LogCapture log;
-    PhraseTables english("en");
+    PhraseTables english("EN");
     EXPECT_EQ(english.GetTranslation("LEVEL"), "LEVEL");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Localization/en.json: expected an object"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no English table"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no phrase pool"));
 }
 
 }  // namespace
