@@ -38,6 +38,7 @@
 #include "game/course/CourseComponents.h"
 #include "game/course/FrameBench.h"
 #include "game/course/PhysicsLayers.h"
+#include "game/legacy_menu/LegacyMenuComponents.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "game/sdk_bridge/SdkBridgeComponents.h"
@@ -74,6 +75,7 @@ void RegisterComponents() {
     RegisterGameCoreComponents();
     RegisterSdkBridgeComponents();
     RegisterProgressionComponents();
+    RegisterLegacyMenuComponents();
     RegisterCarvingComponents();
     RegisterCourseComponents();
     RegisterSampleComponents();
@@ -91,7 +93,9 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
-std::vector<std::string> App::BuildList() { return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps"}; }
+std::vector<std::string> App::BuildList() {
+    return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps", "LegacyMenu"};
+}
 
 int App::Main(int argc, const char* const* argv) {
     AppOptions options;
