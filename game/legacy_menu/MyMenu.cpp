@@ -16,6 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Helpers/MyLib.h"
+#include "game/core/StartUp/StartUpGuards.h"
 #include "game/legacy_menu/ButtonScript.h"
 #include "game/legacy_menu/ProgressBarScript.h"
 #include "game/screens/GraphScript.h"
@@ -69,6 +70,8 @@ public:
 
 void MyMenu::Awake() {
     s_Instance = this;
+    // A scene that start-up is about to replace (a cold start here) neither stores nor loads anything.
+    if (ForcePreload::Acted() && !GetWorld().FindObject(OstrelVeyra::c_RootName)) return;
     ReadStoredValues();
     LoadResources();
 }

@@ -2,6 +2,7 @@
 // in the settings store, and a menu whose content lacks pieces.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderComponents.h"
@@ -67,6 +68,9 @@ protected:
         return object.AddComponent<MyMenu>();
     }
 
+    // Frames at 30 a second, as the game runs.
+    void Seconds(float seconds) { Step(static_cast<int>(seconds * 30.0f + 0.5f), 1.0f / 30.0f); }
+
     static engine::DesignerCall HitOf(CallCounter& counter) {
         engine::DesignerCall call;
         call.Target = &counter;
@@ -98,9 +102,9 @@ TEST_F(MyMenuTest, EveryStateShowsItsColumnOfTheTableWhateverCameBefore) {
         for (MenuState state : c_States) {
             if (state == before) continue;
             Set(menu, before);
-            Step(45);
+            Seconds(1.5f);
             Set(menu, state);
-            Step(45);
+            Seconds(1.5f);
             for (size_t i = 0; i < c_MenuElementCount; ++i) {
                 const auto element = static_cast<MenuElement>(i);
                 const std::string where = std::string(c_MenuElementNames[i]) + " after state " +
@@ -142,9 +146,9 @@ TEST_F(MyMenuTest, SettingTheSameStateTwiceChangesNothingAndRaisesNoEvent) {
 
     menu.SetGameOverMenu();
     engine::Object* restart = menu.ElementObject(MenuElement::RestartButton);
-    Step(10);
+    Seconds(0.3f);
     menu.SetGameOverMenu();
-    Step(10);
+    Seconds(0.3f);
 
     EXPECT_EQ(counter.Hits, 1);
     EXPECT_TRUE(menu.GetGameOverMenu());
@@ -201,16 +205,18 @@ TEST_F(MyMenuTest, ScoresAndBestScoreShowOnTheirLabels) {
     const auto* score = menu.ElementObject(MenuElement::Score)->GetComponentInChildren<engine::UiText>(true);
     EXPECT_EQ(score->Text(), "1 200");
 
-    // The record message shows once, then the best score again.
-    menu.SetGameOverMenu();
-    Step(45);
-    const auto* best = menu.ElementObject(MenuElement::BestScore)->GetComponentInChildren<engine::UiText>(true);
-    EXPECT_EQ(best->Text(), "NEW RECORD!");
+    // The best score made after the record shows the record message once, then the best score again.
+    const auto bestText = [&menu] {
+        return menu.ElementObject(MenuElement::BestScore)->GetComponentInChildren<engine::UiText>(true)->Text();
+    };
     menu.SetGameMenu();
-    Step(45);
+    Seconds(1.5f);
+    menu.SetGameOverMenu();
+    EXPECT_EQ(bestText(), "NEW RECORD!");
+    menu.SetGameMenu();
+    Seconds(1.5f);
     menu.SetMainMenu();
-    best = menu.ElementObject(MenuElement::BestScore)->GetComponentInChildren<engine::UiText>(true);
-    EXPECT_EQ(best->Text(), "Best : 1 200");
+    EXPECT_EQ(bestText(), "Best : 1 200");
 
     menu.SetProgression(1.7f);
     EXPECT_EQ(menu.GetProgression(), 1.0f);
@@ -252,16 +258,18 @@ TEST_F(MyMenuTest, AFreshInstallRecordsTheScoreButShowsNoChartBelowTheMinimum) {
 TEST_F(MyMenuTest, GameOverWithAVideoReadyOffersTheReviveInsteadOfTheRestart) {
     Sdk->RewardedVideoAvailable = true;
     MyMenu& menu = MakeMenu();
+    menu.ReviveButtonTemplate = engine::Resources::Load<engine::Template>("MyMenu/Offers/ReviveButton");
+    menu.NoThanksButton = engine::Resources::Load<engine::Template>("MyMenu/Offers/NoThanksButton");
     menu.SetGameOverMenu();
     EXPECT_FALSE(menu.OnScreen(MenuElement::RestartButton));
     engine::Object* revive = menu.ReviveButtonObject();
     engine::Object* noThanks = menu.NoThanksButtonObject();
     ASSERT_NE(revive, nullptr);
     ASSERT_NE(noThanks, nullptr);
-    Step(30);  // 1 s
+    Seconds(1.0f);
     EXPECT_NEAR(revive->GetTransform().LocalScale().x, 1.0f, 0.01f);
     EXPECT_EQ(noThanks->GetTransform().LocalScale().x, 0.0f);
-    Step(90);  // 4 s: the decline grew in after 3 s, over 0.3 s
+    Seconds(3.0f);  // 4 s: the decline grew in after 3 s, over 0.3 s
     EXPECT_NEAR(noThanks->GetTransform().LocalScale().x, 1.0f, 0.01f);
     // Leaving the state puts both away at once; they are kept for the next offer.
     menu.SetMainMenu();
