@@ -10,6 +10,7 @@
 #include "game/screens/DefeatView.h"
 #include "game/screens/EnergyCounters.h"
 #include "game/screens/EnergyUsedView.h"
+#include "game/screens/GraphScript.h"
 #include "game/screens/GameView.h"
 #include "game/screens/MainMenuView.h"
 #include "game/screens/MenuMarkers.h"
@@ -57,6 +58,7 @@ void RegisterScreensComponents() {
 
     ComponentRegistry::Register<ViewProgressBar>("ViewProgressBar");
     ComponentRegistry::Register<ViewProgressGraph>("ViewProgressGraph");
+    ComponentRegistry::Register<GraphScript>("GraphScript");
     ComponentRegistry::Register<NoMoreEnergyPanel>("NoMoreEnergyPanel");
     ComponentRegistry::Register<NoMoreEnergyCloseButton>("NoMoreEnergyCloseButton");
     ComponentRegistry::Register<PowerUpReminder>("PowerUpReminder");

@@ -9,10 +9,12 @@
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/Objective.h"
+#include "game/core/Helpers/MyLib.h"
 #include "game/core/Score/ScoreManager.h"
 #include "game/screens/DefeatButtons.h"
 #include "game/screens/DefeatMarkers.h"
 #include "game/screens/DefeatView.h"
+#include "game/screens/GraphScript.h"
 #include "game/screens/MenuMarkers.h"
 #include "game/screens/SettingsWidgets.h"
 #include "game/screens/UIManager.h"
@@ -288,6 +290,73 @@ TEST_F(DefeatViewTest, TheReviveCountdownEmptiesItsFillThenFadesOut) {
     EXPECT_NEAR(timer->Filler()->FillAmount(), 0.0f, 0.05f);
     RunFor(1.2f);
     EXPECT_FLOAT_EQ(Alpha(timer), 0.0f);
+}
+
+
+// ---- The score chart ----
+
+struct ChartCase {
+    int Stored;       // scores in the history before this defeat
+    int Drawn;        // points drawn as the screen shows
+    int FirstStored;  // the oldest score kept after it
+};
+
+class DefeatChartTest : public DefeatViewTest, public testing::WithParamInterface<ChartCase> {};
+
+TEST_P(DefeatChartTest, EachDefeatRecordsItsScoreAndTheNewestArrivesInGreenThreeSecondsLater) {
+    const ChartCase& c = GetParam();
+    std::vector<int> stored;
+    for (int i = 0; i < c.Stored; ++i) stored.push_back(100 * (i + 1));
+    MyLib::SetStoredList("ScoreHistory", stored);
+    LoseARun(777);
+
+    std::vector<int> history = MyLib::GetStoredList("ScoreHistory");
+    ASSERT_EQ(static_cast<int>(history.size()), std::min(c.Stored + 1, ViewProgressGraph::c_HistoryLength));
+    EXPECT_EQ(history.back(), 777);
+    EXPECT_EQ(history.front(), c.FirstStored);
+
+    GraphScript* chart = Widget<ViewProgressGraph>()->Graph();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(chart->CadreRect()->SizeDelta(), engine::Vector2(820.8f, 192.0f), 0.01f)))
+        << "the widget's anchors on 1080 x 1920";
+    ASSERT_NE(chart->AxisX(), nullptr);
+    EXPECT_EQ(static_cast<int>(chart->ListPoints.size()), c.Drawn);
+    RunFor(2.9f);
+    EXPECT_EQ(static_cast<int>(chart->ListPoints.size()), c.Drawn);
+    RunFor(0.2f);
+    if (c.Drawn == 0) {
+        EXPECT_TRUE(chart->ListPoints.empty()) << "axes only";
+        return;
+    }
+    ASSERT_EQ(static_cast<int>(chart->ListPoints.size()), c.Drawn + 1);
+    EXPECT_EQ(chart->Curve.back(), engine::Vector2(static_cast<float>(c.Drawn), 777.0f));
+    const engine::Color green(0, 1, 0, 1);
+    EXPECT_EQ(chart->ListPoints.back()->PointImage()->GetColor(), green);
+    EXPECT_EQ(chart->ListPoints.back()->LineImage()->GetColor(), green);
+    EXPECT_NE(chart->ListPoints.front()->PointImage()->GetColor(), green);
+    RunFor(3.0f);
+    EXPECT_NEAR(chart->ListPoints.back()->Position().x, chart->PlotOrigin().x + chart->PlotSize().x, 0.5f)
+        << "the newest eased to the right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Defeats, DefeatChartTest,
+                         testing::Values(ChartCase{0, 0, 777}, ChartCase{1, 0, 100}, ChartCase{2, 2, 100},
+                                         ChartCase{20, 19, 200}),
+                         [](const testing::TestParamInfo<ChartCase>& info) {
+                             return "Defeat" + std::to_string(info.param.Stored + 1);
+                         });
+
+TEST_F(DefeatViewTest, ALeftChartDropsItsWaitingPointAndTheNextDefeatAddsOnlyItsOwn) {
+    MyLib::SetStoredList("ScoreHistory", {100, 200});
+    LoseARun(300);
+    GraphScript* chart = Widget<ViewProgressGraph>()->Graph();
+    ASSERT_NE(chart, nullptr);
+    // Shown again before the first point arrived (the same screen, as a revived run's loss shows it).
+    RunFor(1.0f);
+    Widget<ViewProgressGraph>()->Show();
+    RunFor(3.2f);
+    EXPECT_EQ(chart->Curve.size(), 4u) << "three drawn at once, one added";
+    EXPECT_EQ(chart->GetComponent<AddGraphPointWithDelay>(), nullptr);
 }
 
 }  // namespace
