@@ -377,15 +377,19 @@ void MyMenu::ShowElement(MenuElement element, engine::Object& object, float s, f
                 graph->OffsetY = p.OffsetY;
                 graph->ArrowSize = p.ArrowSize;
                 graph->AxisWidth = p.AxisWidth;
-                graph->SpriteLine = p.SpriteLine;
-                graph->SpritePoint = p.SpritePoint;
-                graph->SpriteArrow = p.SpriteArrow;
+                // A record without images keeps the template's.
+                if (p.SpriteLine) graph->SpriteLine = p.SpriteLine;
+                if (p.SpritePoint) graph->SpritePoint = p.SpritePoint;
+                if (p.SpriteArrow) graph->SpriteArrow = p.SpriteArrow;
+                graph->AxisColor = p.AxisColor;
                 if (engine::UiRect* rect = engine::UiRect::Of(graph->GetObject())) rect->SetSizeDelta(p.Size);
                 graph->Curve.clear();
                 for (size_t i = 0; i + 1 < n; ++i)
                     graph->Curve.push_back({static_cast<float>(i), static_cast<float>(history[i])});
                 graph->Refresh();
-                graph->SetColors(p.PointsColor, p.LinesColor, p.AxisColor);
+                graph->ChangePointColor(p.PointsColor);
+                graph->ChangeLineColor(p.LinesColor);
+                graph->ChangeAxisColor(p.AxisColor);
             }
             if (n > 0)
                 AddPointToGraph({static_cast<float>(n - 1), static_cast<float>(ScoreValue)}, ProgressGraph.PointColor,

@@ -9,7 +9,7 @@
 #include "game/core/Helpers/MyLib.h"
 #include "game/legacy_menu/ButtonScript.h"
 #include "game/legacy_menu/ProgressBarScript.h"
-#include "game/screens/AddGraphPointWithDelay.h"
+#include "game/screens/GraphScript.h"
 #include "game/sdk_bridge/AdsWrapper.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
