@@ -217,6 +217,9 @@ void MyMenu::Show(MenuElement element, float s, float d) {
         ShowRestartOrRevive(s, d);
         return;
     }
+    // Without its picture the next-level button would be an empty box: it stays away (the loader said why).
+    if (element == MenuElement::NextLevelButton && !NextLevelButton.ButtonSprite && !GetSprite(MenuSprite::NextLevelButton))
+        return;
     if (element == MenuElement::ProgressGraph) {
         const bool over = m_HasState && m_State == MenuState::GameOverMenu;
         const bool won = m_HasState && m_State == MenuState::GameWonMenu;
@@ -435,6 +438,7 @@ void MyMenu::ShowRestartOrRevive(float s, float d) {
     const GameScript* game = GameScript::Instance();
     const bool revived = game && game->DidRevive();
     if (!OstrelVeyra::IsRewardedVideoAvailable() || revived) {
+        if (!RestartButton.ButtonSprite && !GetSprite(MenuSprite::RestartButton)) return;
         if (engine::Object* object = MakeElement(MenuElement::RestartButton))
             ShowButton(*object, RestartButton, MenuSprite::RestartButton, s, d, [](MyMenu& m) {
                 m.RestartButtonFS();
@@ -464,11 +468,6 @@ void MyMenu::ShowButton(engine::Object& object, const RestartButtonHolder& recor
     transform.SetLocalScale({0, 0, 0});
     MyLib::ScaleObject(transform, {1, 1, 1}, s, d);
     const std::shared_ptr<engine::Sprite>& sprite = record.ButtonSprite ? record.ButtonSprite : GetSprite(fallback);
-    if (!sprite) {
-        // Without its picture the button would be an empty box: it stays away (the loader said why).
-        object.SetActive(false);
-        return;
-    }
     if (engine::UiImage* image = object.GetComponent<engine::UiImage>()) {
         image->SetSprite(sprite);
         image->SetAlpha(0.0f);

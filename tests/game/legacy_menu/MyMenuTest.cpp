@@ -293,4 +293,43 @@ TEST_F(MyMenuTest, TheBackgroundButtonActsOnlyInTheMainMenu) {
     EXPECT_EQ(counter.Hits, 2);
 }
 
+// Content with only a score and a restart button, and no sprites: every other element stays hidden, the button
+// without its picture too, and each missing piece is logged once however often its state comes back.
+TEST_F(MyMenuTest, MissingTemplatesAndSpritesHideTheirElementsWithOneErrorEach) {
+    testing_support::TempDir content;
+    const auto write = [&content](const std::string& name, const std::string& text) {
+        const std::filesystem::path path = content.Path() / "MyMenu/Templates" / (name + ".json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write("Score", R"({"name": "Score", "components": [{"type": "UiRect"}, {"type": "UiText"}]})");
+    write("RestartButton", R"({"name": "RestartButton", "components": [{"type": "UiRect"}, {"type": "UiImage"}]})");
+    engine::Resources::Close();
+    engine::Resources::Open(content.Path());
+    Sdk->RewardedVideoAvailable = false;
+
+    engine::LogCapture log;
+    MyMenu& menu = MakeMenu();
+    for (int round = 0; round < 2; ++round) {
+        menu.SetGameOverMenu();
+        Seconds(0.5f);
+        menu.SetMainMenu();
+        Seconds(1.5f);
+    }
+    menu.SetGameOverMenu();
+    for (size_t i = 0; i < c_MenuElementCount; ++i) {
+        const auto element = static_cast<MenuElement>(i);
+        EXPECT_EQ(menu.OnScreen(element), element == MenuElement::Score) << c_MenuElementNames[i];
+    }
+    int titleErrors = 0;
+    int restartSpriteErrors = 0;
+    for (const engine::LogRecord& record : log.Records()) {
+        if (record.Level != engine::LogLevel::Error) continue;
+        if (record.Text.find("MyMenu/Templates/Title") != std::string::npos) ++titleErrors;
+        if (record.Text.find("MyMenu/Sprites/RestartButton_Sprite") != std::string::npos) ++restartSpriteErrors;
+    }
+    EXPECT_EQ(titleErrors, 1);
+    EXPECT_EQ(restartSpriteErrors, 1);
+}
+
 }  // namespace
