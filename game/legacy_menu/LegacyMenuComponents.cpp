@@ -4,10 +4,21 @@
 #include "engine/content/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
+#include "game/legacy_menu/ButtonScript.h"
 #include "game/legacy_menu/MyMenu.h"
 #include "game/legacy_menu/MyMenuGameLink.h"
+#include "game/legacy_menu/ProgressBarScript.h"
+#include "game/legacy_menu/ProgressionGraphManagerScript.h"
 
 namespace {
+
+void RegisterWidgets() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<ButtonScript>("ButtonScript");
+    ComponentRegistry::Register<ButtonPressed>("ButtonPressed");
+    ComponentRegistry::Register<ProgressBarScript>("ProgressBarScript");
+    ComponentRegistry::Register<ProgressionGraphManagerScript>("ProgressionGraphManagerScript");
+}
 
 void RegisterMyMenu() {
     using engine::ComponentRegistry;
@@ -47,4 +58,7 @@ void RegisterMyMenu() {
 
 }  // namespace
 
-void RegisterLegacyMenuComponents() { RegisterMyMenu(); }
+void RegisterLegacyMenuComponents() {
+    RegisterWidgets();
+    RegisterMyMenu();
+}

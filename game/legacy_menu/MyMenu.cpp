@@ -42,11 +42,17 @@ public:
     engine::Handle<MyMenu> Menu;
     void (*Action)(MyMenu&) = nullptr;
 
-    static void Attach(engine::UiButton& button, MyMenu& menu, void (*action)(MyMenu&)) {
-        auto& self = button.GetObject().AddComponent<MenuButtonAction>();
+    static void Attach(engine::Event<>& click, engine::Object& host, MyMenu& menu, void (*action)(MyMenu&)) {
+        auto& self = host.AddComponent<MenuButtonAction>();
         self.Menu = &menu;
         self.Action = action;
-        button.OnClick.Add<&MenuButtonAction::Run>(&self);
+        click.Add<&MenuButtonAction::Run>(&self);
+    }
+    static void Attach(engine::UiButton& button, MyMenu& menu, void (*action)(MyMenu&)) {
+        Attach(button.OnClick, button.GetObject(), menu, action);
+    }
+    static void Attach(ButtonScript& button, MyMenu& menu, void (*action)(MyMenu&)) {
+        Attach(button.OnButtonClick, button.GetObject(), menu, action);
     }
 
 private:
@@ -283,13 +289,13 @@ void MyMenu::ShowElement(MenuElement element, engine::Object& object, float s, f
             transform.SetLocalPosition(at + Vector3(-200, 0, 0));
             MyLib::MoveObjectFrom(transform, {200, 0, 0}, menu, s, d);
             m_OptionButton = object.GetComponentInChildren<ButtonScript>(true);
-            if (ButtonScript* button = m_OptionButton.Get()) {
+            if (ButtonScript* button = m_OptionButton.Get(); button && GetSprite(MenuSprite::Option)) {
                 button->ChangeSprite(GetSprite(MenuSprite::Option), true);
-                const engine::Handle<MyMenu> self(this);
-                button->OnClicked = [self] {
-                    if (MyMenu* m = self.Get()) m->OptionButtonClickedActions();
-                };
+                MenuButtonAction::Attach(*button, *this, [](MyMenu& m) { m.OptionButtonClickedActions(); });
                 StyleButton(*button);
+            } else {
+                // Without its button or its icon there is nothing to press (the loader named what is missing).
+                object.SetActive(false);
             }
             return;
         case MenuElement::ButtonBar:
@@ -533,8 +539,25 @@ void MyMenu::HideElement(MenuElement element, engine::Object& object, float s, f
 
 // ---- Buttons ----
 
+namespace {
+
+engine::UiImage* ImageOf(const engine::Handle<engine::Object>& part) {
+    engine::Object* object = part.Get();
+    return object ? object->GetComponent<engine::UiImage>() : nullptr;
+}
+
+}  // namespace
+
 void MyMenu::StyleButton(ButtonScript& button) const {
-    button.Style(ButtonBar.BackgroundSprite, ButtonBar.IconColor, ButtonBar.BackgroundColor, ButtonBar.ShadowColor);
+    engine::UiImage* face = ImageOf(button.Background);
+    engine::UiImage* shadow = ImageOf(button.Shadow);
+    if (ButtonBar.BackgroundSprite) {
+        if (face) face->SetSprite(ButtonBar.BackgroundSprite);
+        if (shadow) shadow->SetSprite(ButtonBar.BackgroundSprite);
+    }
+    if (engine::UiImage* icon = ImageOf(button.Icon)) icon->SetColor(ButtonBar.IconColor);
+    if (face) face->SetColor(ButtonBar.BackgroundColor);
+    if (shadow) shadow->SetColor(ButtonBar.ShadowColor);
 }
 
 void MyMenu::SetupBarButton(engine::Object& bar, size_t child) {
@@ -563,20 +586,27 @@ void MyMenu::SetupBarButton(engine::Object& bar, size_t child) {
     }
     m_BarButtons[child] = button;
     button->ChangeSprite(sprite, true);
-    const engine::Handle<MyMenu> self(this);
-    button->OnClicked = [self, child] {
-        MyMenu* m = self.Get();
-        if (!m) return;
-        switch (child) {
-            case 0: m->ChangeVibrationsStatus(); m->ButtonBar.Vibration_Button_Clicked_Event.Invoke(); break;
-            case 1: m->ChangeSoundsStatus(); m->ButtonBar.Sound_Button_Clicked_Event.Invoke(); break;
-            case 2:
-                m->ChangeHighPerformancesStatus();
-                m->ButtonBar.HighPerformance_Button_Clicked_Event.Invoke();
-                break;
-            case 3: m->ButtonBar.GDPR_Button_Clicked_Event.Invoke(); break;
-            default: m->ExitGame(); m->ButtonBar.Exit_Button_Clicked_Event.Invoke(); break;
-        }
+    // The menu's own action first, then the designers' event of that button.
+    using Action = void (*)(MyMenu&);
+    static constexpr Action c_Actions[] = {
+        [](MyMenu& m) {
+            m.ChangeVibrationsStatus();
+            m.ButtonBar.Vibration_Button_Clicked_Event.Invoke();
+        },
+        [](MyMenu& m) {
+            m.ChangeSoundsStatus();
+            m.ButtonBar.Sound_Button_Clicked_Event.Invoke();
+        },
+        [](MyMenu& m) {
+            m.ChangeHighPerformancesStatus();
+            m.ButtonBar.HighPerformance_Button_Clicked_Event.Invoke();
+        },
+        [](MyMenu& m) { m.ButtonBar.GDPR_Button_Clicked_Event.Invoke(); },
+        [](MyMenu& m) {
+            m.ExitGame();
+            m.ButtonBar.Exit_Button_Clicked_Event.Invoke();
+        },
     };
+    MenuButtonAction::Attach(*button, *this, c_Actions[child]);
     StyleButton(*button);
 }

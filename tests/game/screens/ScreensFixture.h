@@ -3,6 +3,8 @@
 // registered, and recording screens that note each show, hide and animation they define.
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -128,6 +130,15 @@ protected:
         WriteFile(m_Content.Path() / relative, text);
     }
     void OpenContent() { engine::Resources::Open(m_Content.Path()); }
+    // A screen-less widget tree under a canvas, from a template written here.
+    engine::Object& Build(const std::string& json) {
+        WriteContent("W/Widget.json", json);
+        OpenContent();
+        engine::Object& canvas = World.CreateObject("Canvas");
+        canvas.AddComponent<engine::UiRect>();
+        canvas.AddComponent<engine::Canvas>();
+        return *engine::Instantiate(engine::Resources::Load<engine::Template>("W/Widget"), &canvas.GetTransform());
+    }
 
     // The canvas with its screen manager, initialised with these templates, and the scene's state manager.
     UIManager& MakeManager(std::vector<std::string> templates) {

@@ -43,18 +43,7 @@ TEST(ScreenTexts, ScoresPhrasesAndTimers) {
     EXPECT_FLOAT_EQ(EnergyText::Fill(3, -2), 0.0f);
 }
 
-class WidgetsTest : public ScreensTest {
-protected:
-    // A screen-less widget tree under a canvas, from a template written here.
-    engine::Object& Build(const std::string& json) {
-        WriteContent("W/Widget.json", json);
-        OpenContent();
-        engine::Object& canvas = World.CreateObject("Canvas");
-        canvas.AddComponent<engine::UiRect>();
-        canvas.AddComponent<engine::Canvas>();
-        return *engine::Instantiate(engine::Resources::Load<engine::Template>("W/Widget"), &canvas.GetTransform());
-    }
-};
+class WidgetsTest : public ScreensTest {};
 
 TEST_F(WidgetsTest, TheChiselCounterShowsCountTimerAndBarOnlyWhileInteractable) {
     EnergyConfig& energy = ABTestLoader::Energy();
