@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/core/Helpers/MyLib.h"
+#include "game/legacy_menu/ButtonScript.h"
 #include "game/legacy_menu/LegacyMenuComponents.h"
 #include "game/legacy_menu/MyMenu.h"
 #include "game/screens/ScreensComponents.h"
@@ -291,6 +292,33 @@ TEST_F(MyMenuTest, TheBackgroundButtonActsOnlyInTheMainMenu) {
     menu.BackgroundButtonClickedActions();
     menu.BackgroundButtonPointerDownActions();
     EXPECT_EQ(counter.Hits, 2);
+}
+
+// The option button opens the bar in place of the credits; the bar's vibration button switches the stored option
+// and then raises its designers' event; the option button closes the bar again.
+TEST_F(MyMenuTest, TheOptionButtonOpensTheBarWhoseButtonsSwitchTheStoredOptions) {
+    CallCounter& counter = Make<CallCounter>("Counter");
+    MyMenu& menu = MakeMenu();
+    menu.ButtonBar.Vibration_Button_Clicked_Event.Calls.push_back(HitOf(counter));
+    menu.SetMainMenu();
+    Seconds(0.5f);
+    auto* option = menu.ElementObject(MenuElement::OptionButton)->GetComponentInChildren<ButtonScript>(true);
+    ASSERT_NE(option, nullptr);
+    option->RaiseClick();
+    ASSERT_TRUE(menu.OnScreen(MenuElement::ButtonBar));
+    EXPECT_FALSE(menu.OnScreen(MenuElement::Credits));
+
+    auto* vibrations =
+        menu.ElementObject(MenuElement::ButtonBar)->GetTransform().Child(0)->GetObject().GetComponentInChildren<ButtonScript>(true);
+    ASSERT_NE(vibrations, nullptr);
+    vibrations->RaiseClick();
+    EXPECT_FALSE(menu.GetVibrationsStatus());
+    EXPECT_EQ(Store().GetInt("VibrationsStatus", -1), 0);
+    EXPECT_EQ(counter.Hits, 1);
+
+    option->RaiseClick();
+    EXPECT_FALSE(menu.OnScreen(MenuElement::ButtonBar));
+    EXPECT_TRUE(menu.OnScreen(MenuElement::Credits));
 }
 
 // Content with only a score and a restart button, and no sprites: every other element stays hidden, the button
