@@ -93,7 +93,9 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
-std::vector<std::string> App::BuildList() { return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps"}; }
+std::vector<std::string> App::BuildList() {
+    return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps", "LegacyMenu"};
+}
 
 int App::Main(int argc, const char* const* argv) {
     AppOptions options;

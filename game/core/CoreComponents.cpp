@@ -16,6 +16,7 @@
 #include "game/core/Flow/FlowDebugKeys.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
+#include "game/core/Flow/GameStateRelay.h"
 #include "game/core/Flow/LevelManagerScript.h"
 #include "game/core/Helpers/ChangeCameraColorComponent.h"
 #include "game/core/Helpers/ChangeImageColorComponent.h"
@@ -60,7 +61,11 @@ void RegisterGameCoreComponents() {
 
     // Flow and managers.
     ComponentRegistry::Register<GameStateManager>("GameStateManager");
+    ComponentRegistry::Register<GameStateRelay>("GameStateRelay");
     ComponentRegistry::Register<GameScript>("GameScript");
+    // What scenes without the screens wire to their own buttons (the legacy menu's scene).
+    ComponentRegistry::RegisterMethod<&GameScript::StartGame>("StartGame");
+    ComponentRegistry::RegisterMethod<&GameScript::MainMenu>("MainMenu");
     ComponentRegistry::Register<LevelManagerScript>("LevelManagerScript");
     ComponentRegistry::Register<ScoreManager>("ScoreManager");
     ComponentRegistry::Register<MultiplicatorScript>("MultiplicatorScript");

@@ -1,4 +1,4 @@
 #pragma once
-// The legacy menu's components, for content.
 
+// Registers the legacy menu's components and the operations scenes wire to them (once per process).
 void RegisterLegacyMenuComponents();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/core/StartUp/LoadingScene.h"
+#include "game/core/StartUp/StartUpGuards.h"
 #include "game/core/StartUp/StartUpSteps.h"
 #include "game/foundation/Data/Database.h"
 #include "game/foundation/Prefs/BinaryPrefs.h"
@@ -121,13 +122,15 @@ void ABTestLoader::OnDataLayerReady() {
         StopRoutine(m_DataLayerWatch);
         m_DataLayerWatch = {};
     }
+    // The game scene the run was started in ("Main" unless a scene like it forced start-up).
+    const std::string_view scene = ForcePreload::SceneAfterStartUp();
     if (LoadingScene* loading = LoadingScene::Instance()) {
-        loading->Load(StartUp::c_MainScene, engine::LoadMode::Single);
+        loading->Load(scene, engine::LoadMode::Single);
         return;
     }
-    // A start forced from "Main" has no loading scene.
-    engine::Log::Info("Start-up: no loading scene; loading '{}' directly", StartUp::c_MainScene);
-    StartUp::LoadScene(GetWorld(), StartUp::c_MainScene, engine::LoadMode::Single, "loading 'Main'");
+    // A start forced from the game scene has no loading scene.
+    engine::Log::Info("Start-up: no loading scene; loading '{}' directly", scene);
+    StartUp::LoadScene(GetWorld(), scene, engine::LoadMode::Single, fmt::format("loading '{}'", scene));
 }
 
 // ---- Debug cohorts ----

@@ -96,7 +96,8 @@ void GameScript::CheckStartUp() {
     engine::World& world = GetWorld();
     if (world.FindObject(OstrelVeyra::c_RootName)) return;
     // A forced start-up is the one guard that acts; this scene is left, so it starts nothing.
-    ForcePreload::Act(world);
+    const engine::Scene* own = GetObject().GetScene();
+    ForcePreload::Act(world, own ? std::string_view(own->Name) : std::string_view());
     if (ForcePreload::Acted()) {
         m_LeavingScene = true;
         return;

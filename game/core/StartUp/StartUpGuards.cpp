@@ -28,7 +28,7 @@ void LoadLoadingScreen::Awake() {
     StartUp::LoadScene(world, list.front(), engine::LoadMode::Single, "the loading screen guard");
 }
 
-void ForcePreload::Act(engine::World& world) {
+void ForcePreload::Act(engine::World& world, std::string_view scene) {
     if (!isForced) return;
     isForced = false;
     if (StartUpRan(world)) return;
@@ -38,10 +38,14 @@ void ForcePreload::Act(engine::World& world) {
     }
     engine::Log::Info("Start from Main > Force Preload");
     s_Acted = true;
+    if (!scene.empty() && StartUp::InBuildList(world, scene)) s_SceneAfterStartUp = scene;
     StartUp::LoadScene(world, StartUp::c_PreloadScene, engine::LoadMode::Single, "Force Preload");
 }
 
-void ForcePreload::Awake() { Act(GetWorld()); }
+void ForcePreload::Awake() {
+    const engine::Scene* scene = GetObject().GetScene();
+    Act(GetWorld(), scene ? std::string_view(scene->Name) : std::string_view());
+}
 
 void FPSscript::Awake() {
     engine::FramePacing::SetVSyncCount(0);

@@ -4,6 +4,9 @@
 
 #include "engine/core/Component.h"
 
+#include <string>
+#include <string_view>
+
 namespace engine {
 class World;
 }
@@ -15,8 +18,9 @@ protected:
     void Awake() override;
 };
 
-// Placed in "Main": a run started there (a cold start of the game scene) loads "Preload" in single mode, once
-// per process, and only when start-up has not run. "Preload" then loads "Main" itself.
+// Placed in "Main" (and scenes that play the game like it): a run started there (a cold start of the game scene)
+// loads "Preload" in single mode, once per process, and only when start-up has not run. The loader then opens
+// the scene the run was started in.
 class ForcePreload : public engine::Component {
 public:
     // True at process start; cleared by the first ForcePreload that is created.
@@ -24,13 +28,16 @@ public:
 
     // Whether a ForcePreload has sent this run to "Preload" (the other guards then stay quiet).
     static bool Acted() { return s_Acted; }
+    // The scene start-up ends in: the one whose guard sent the run to "Preload", else "Main".
+    static std::string_view SceneAfterStartUp() { return s_SceneAfterStartUp; }
     // What a ForcePreload does when it is created; later calls in the process do nothing. Other guards call it
-    // first, so the order of a scene's objects does not matter.
-    static void Act(engine::World& world);
+    // first, so the order of a scene's objects does not matter. `scene` is the scene the guard stands in.
+    static void Act(engine::World& world, std::string_view scene = {});
     // Back to how a new process starts (tests run many starts in one process).
     static void ResetProcessState() {
         isForced = true;
         s_Acted = false;
+        s_SceneAfterStartUp = "Main";
     }
 
 protected:
@@ -38,6 +45,7 @@ protected:
 
 private:
     static inline bool s_Acted = false;
+    static inline std::string s_SceneAfterStartUp = "Main";
 };
 
 // Marks the scene "Preload".
