@@ -53,7 +53,6 @@
 #include "game/core/StartUp/LoadingScene.h"
 #include "game/core/StartUp/StartUpGuards.h"
 #include "game/screens/ScreensComponents.h"
-#include "game/dev_aids/DevAidsComponents.h"
 
 void RegisterGameCoreComponents() {
     using engine::ComponentRegistry;
@@ -72,8 +71,6 @@ void RegisterGameCoreComponents() {
     ComponentRegistry::Register<FlowDebugKeys>("FlowDebugKeys");
     // The scene's screen manager and the screens it makes.
     RegisterScreensComponents();
-    // The developer aids: the frame-rate overlay FPSscript adds, the menu's cohort button, the demos.
-    RegisterDevAidsComponents();
 
     // Sounds, effects, slow motion and themes: the sound manager's clips need the engine's sound kind, and the
     // effects' pools are the packages' pool manager, which the scene holds.
