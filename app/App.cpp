@@ -38,6 +38,7 @@
 #include "game/course/CourseComponents.h"
 #include "game/course/FrameBench.h"
 #include "game/course/PhysicsLayers.h"
+#include "game/dev_aids/DebugDrawing.h"
 #include "game/legacy_menu/LegacyMenuComponents.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
@@ -94,7 +95,7 @@ App::App() = default;
 App::~App() { ShutDown(); }
 
 std::vector<std::string> App::BuildList() {
-    return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps", "LegacyMenu"};
+    return {"Loading", "Preload", "Main", "Sample", "Obstacles", "Curve", "Traps", "LegacyMenu", "Demos"};
 }
 
 int App::Main(int argc, const char* const* argv) {
@@ -180,6 +181,7 @@ bool App::StartUp() {
     // The publisher's structure root is in "Preload"; its preferences follow the focus from the first scene on.
     OstrelPackages::Tech::BinaryPrefs::RunOnStart(*m_World);
     if (m_Options.PhysicsDebug) {
+        DevAids::SetPhysicsDebug(true);
         Object& view = m_World->CreateObject("Physics debug view");
         view.AddComponent<PhysicsDebugView>();
         m_World->DontDestroyOnLoad(view);

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/dev_aids/DebugDrawing.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ void PhysicsDebugView::Awake() {
 
 void PhysicsDebugView::LateUpdate() {
     engine::PhysicsWorld::Of(GetWorld()).DebugLines(m_Lines);
+    DevAids::AppendDebugLines(GetWorld(), m_Lines);
     const engine::Camera* camera = engine::Camera::Main();
     const Vector3 eye = camera ? camera->GetTransform().Position() : Vector3(0.0f, 0.0f, -10.0f);
 

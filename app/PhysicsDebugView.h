@@ -1,7 +1,8 @@
 #pragma once
 // `--physics-debug`: draws every collider outline and joint of the physics world over the scene, as thin
 // camera-facing strips in the physics' debug colours (triggers yellow, awake bodies green, sleeping and static
-// blue, kinematic orange). A developer view; the game never creates it.
+// blue, kinematic orange), and in debug builds the developer aids' outlines (the chisel's sphere, the turning
+// logs' preview). A developer view; the game never creates it.
 
 #include "engine/core/Component.h"
 #include "engine/physics/DebugLine.h"

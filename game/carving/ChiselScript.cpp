@@ -23,6 +23,7 @@
 #include "game/carving/SpeedWaveScript.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/core/Camera/CameraScript.h"
+#include "game/dev_aids/ChiselDebugKeys.h"
 #include "game/core/Effects/FxManager.h"
 #include "game/core/Effects/SoundManager.h"
 #include "game/core/Effects/TimeManager.h"
@@ -266,6 +267,7 @@ void ChiselScript::RegisterControllers() {
 
 void ChiselScript::Update() {
     RetireFadedSpeedTrails();
+    CheckDebugInput();
     const GameState state = GameStateManager::Current();
     if (state != GameState::PLAY && state != GameState::FINISH) return;
     const float dt = engine::Time::DeltaTime();
@@ -316,6 +318,8 @@ void ChiselScript::Update() {
     SmoothBody(dt);
     UpdateTimers(dt);
 }
+
+void ChiselScript::CheckDebugInput() { DevAids::CheckChiselKeys(*this); }
 
 void ChiselScript::SinkWhilePressed(float dt) {
     const float k = GetSpiralFormationSpeed() * 0.125f * dt * SpiralSizeMultiplier();

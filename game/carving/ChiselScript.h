@@ -276,6 +276,8 @@ private:
     void SinkWhilePressed(float dt);
     void SmoothBody(float dt);
     void UpdateTimers(float dt);
+    // The developer keys (debug builds only), every frame before the run's steps.
+    void CheckDebugInput();
     PathScript* CurrentPath() const;
     engine::Routine LockSpeedAfter(float Value, float Delay);
     engine::Routine FeverStart(float Delay);

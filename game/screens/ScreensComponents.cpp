@@ -1,6 +1,7 @@
 #include "game/screens/ScreensComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/dev_aids/DevAidsComponents.h"
 #include "game/meta_packages/Missions/MissionView.h"
 #include "game/progression/NoMoreEnergyPanel.h"
 #include "game/progression/PowerUpReminder.h"
@@ -36,6 +37,8 @@ void RegisterScreensComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<UIManager>("UIManager");
     ComponentRegistry::Register<Variant>("Variant");
+    // The developer aids, the main menu's cohort button among them.
+    RegisterDevAidsComponents();
 
     // A plain group fades, a plain widget slides; the screens and widgets below add their own behaviour.
     ComponentRegistry::Register<ViewGroup>("ViewGroup");

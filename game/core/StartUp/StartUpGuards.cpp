@@ -6,6 +6,7 @@
 #include "engine/platform/FramePacing.h"
 #include "game/core/StartUp/LoadingScene.h"
 #include "game/core/StartUp/StartUpSteps.h"
+#include "game/dev_aids/PrintFPSscript.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 
 namespace {
@@ -50,6 +51,5 @@ void ForcePreload::Awake() {
 void FPSscript::Awake() {
     engine::FramePacing::SetVSyncCount(0);
     engine::FramePacing::SetTargetFrameRate(FPS);
-    // The on-screen frame-rate display belongs to the developer aids, which this build does not carry.
-    if (PrintFPS) engine::Log::Debug("FPSscript: no frame-rate display in this build");
+    if (PrintFPS && !GetObject().GetComponent<PrintFPSscript>()) GetObject().AddComponent<PrintFPSscript>();
 }

@@ -1,0 +1,4 @@
+#pragma once
+// The developer aids' components and their content operations, for scenes and templates.
+
+void RegisterDevAidsComponents();
