@@ -75,8 +75,13 @@ void MissionManager::AwakeSpecific() {
 
 void MissionManager::Start() {
     if (!missionSettings) engine::Log::Error("MissionManager has no mission settings: no mission can be drawn");
+    const std::filesystem::path file(saveFile);
+    if (file.empty() || file != file.filename() || file == "." || file == "..") {
+        engine::Log::Error("MissionManager: the save file '{}' is no plain file name; '{}' is used", saveFile, c_FileName);
+        saveFile = c_FileName;
+    }
     if (const engine::DataFolder* folder = engine::DataFolder::Current())
-        savePath = folder->Root() / std::string(c_FileName);
+        savePath = folder->Root() / saveFile;
     else
         engine::Log::Warning("MissionManager: no data folder, the missions are not saved");
     if (m_EraseSave)

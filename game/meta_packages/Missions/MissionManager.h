@@ -1,7 +1,8 @@
 #pragma once
 // The missions: a few goals on the game's counters (coins collected, walls broken...), each with a reward. The
 // run tracker reports progress by id; collected missions level their type up and pay through OnRewardCollect.
-// The slots are saved to "missions.json" in the data folder at every Create, WIN, LOSE, collect and pause.
+// The slots are saved to "missions.json" in the data folder at every Create, WIN, LOSE, collect and pause; a
+// manager with its own saveFile (the demo scene's) keeps its slots there and never touches the player's file.
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -34,6 +35,8 @@ public:
     static constexpr std::string_view c_FileName = "missions.json";
 
     std::shared_ptr<MissionSettings> missionSettings;
+    // The slots' file in the data folder: a plain file name, c_FileName unless set.
+    std::string saveFile{c_FileName};
 
     MissionEvent OnMissionDestroy;
     MissionEvent OnMissionCreate;
@@ -92,6 +95,7 @@ public:
     template <class V>
     void Visit(V& v) {
         v.Field("missionSettings", missionSettings);
+        v.Field("saveFile", saveFile);
     }
 
 protected:
