@@ -23,6 +23,7 @@
 #include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/course/AutoplayScript.h"
+#include "game/course/Boss.h"
 #include "game/course/PathScript.h"
 #include "game/course/PhysicsLayers.h"
 #include "game/sdk_bridge/ABTestLoader.h"
@@ -43,15 +44,15 @@ constexpr float c_Frame = 1.0f / 30.0f;
 
 class PlayAllocationTest : public ::testing::Test {
 protected:
-    // `level`: where the saved progress starts.
-    void Start(int level) {
+    // `level`: where the saved progress starts; `cohort`: the player's cohort, none when empty.
+    void Start(int level, const std::string& cohort = {}) {
         m_Folder = engine::DataFolder::Open(m_Data.Path());
         m_Folder->Write("settings.json", "{\"Level\": " + std::to_string(level) + "}");
         m_Folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
         engine::Settings::Open(*m_Folder);
         engine::DataFolder::SetCurrent(m_Folder);
         OstrelVeyra::SetBackend(nullptr);
-        OstrelVeyra::SetCohortOverride({});
+        OstrelVeyra::SetCohortOverride(cohort);
         PathScript::PathCreatedID = -1;
         engine::Time::SetTimeScale(1.0f);
 
@@ -74,6 +75,7 @@ protected:
         engine::Settings::Close();
         engine::DataFolder::SetCurrent(std::nullopt);
         ABTestLoader::General() = {};
+        OstrelVeyra::SetCohortOverride({});
     }
 
     // One frame; true when the run was in play all through it: no level began or ended in it and the finish line
@@ -193,6 +195,43 @@ TEST_F(PlayAllocationTest, BonusShavingsAllocateNothingOnceSomeHaveBeenThrown) {
     EXPECT_EQ(measuredShavings, 12);
     EXPECT_GT(measuredFrames, 60u);
     EXPECT_GE(cuts, 10) << "frames that cut a shaving were measured";
+    EXPECT_EQ(allocated, 0u);
+}
+
+// Level 5 under "BossLevel", played again after every win: once one boss has been destroyed, the next fights
+// (taunts, hits with their coin fountains, attacks throwing their three elements, the shavings thrown at it and
+// at what it throws) allocate nothing.
+TEST_F(PlayAllocationTest, BossFightsAllocateNothingOnceOneHasBeenWon) {
+    Start(5, "BossLevel");
+    int destroyed = 0, hits = 0, attacks = 0;
+    const engine::Connection counted = Boss::OnBossDestroyed.Connect([&] { ++destroyed; });
+    uint64_t measuredFrames = 0, allocated = 0;
+    BossState last = BossState::NOT_ASSIGNED;
+    // The same boss level again after a win, set before the menu builds the next course.
+    World.AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (GameStateManager::Current() == GameState::WIN) LevelManagerScript::Instance()->SetCurrentLevelIndex(5);
+    });
+    for (int frame = 0; frame < 30 * 300 && destroyed < 3; ++frame) {
+        const engine::diagnostics::AllocationScope allocations;
+        const bool played = PlayFrame();
+        const LevelManagerScript* levels = LevelManagerScript::Instance();
+        const Boss* boss = levels ? levels->Boss.Get() : nullptr;
+        const BossState state = boss ? boss->State() : BossState::NOT_ASSIGNED;
+        if (destroyed < 1 || !played) continue;
+        if (state != last && state == BossState::HIT) ++hits;
+        if (state != last && state == BossState::ATTACK) ++attacks;
+        last = state;
+        if (state != BossState::TAUNT && state != BossState::ATTACK && state != BossState::HIT) continue;
+        ++measuredFrames;
+        allocated += allocations.Count();
+        if (allocations.Count() > 0)
+            ADD_FAILURE() << allocations.Count() << " allocations in frame " << frame << " (boss "
+                          << BossStateName(state) << ")";
+    }
+    EXPECT_EQ(destroyed, 3) << "two more bosses were destroyed after the first";
+    EXPECT_GE(hits, 4) << "hits were measured";
+    EXPECT_GE(attacks, 2) << "attacks were measured";
+    EXPECT_GT(measuredFrames, 300u);
     EXPECT_EQ(allocated, 0u);
 }
 
