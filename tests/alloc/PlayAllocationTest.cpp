@@ -24,6 +24,7 @@
 #include "game/carving/SpiralScrit.h"
 #include "game/course/AutoplayScript.h"
 #include "game/course/Boss.h"
+#include "game/course/MagnetCollectable.h"
 #include "game/course/PathScript.h"
 #include "game/course/PhysicsLayers.h"
 #include "game/sdk_bridge/ABTestLoader.h"
@@ -34,9 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +236,36 @@ TEST_F(PlayAllocationTest, BossFightsAllocateNothingOnceOneHasBeenWon) {
     EXPECT_GE(attacks, 2) << "attacks were measured";
     EXPECT_GT(measuredFrames, 300u);
     EXPECT_EQ(allocated, 0u);
+}
+
+// Level 1 under "MagnetWrecks": the bricks of the walls the chisel breaks rise, fly into the chisel and are caught
+// next to it (switched off there), one after another, wall after wall.
+TEST_F(PlayAllocationTest, WreckPiecesOfBrokenWallsReachTheChisel) {
+    Start(1, "MagnetWrecks");
+    std::vector<MagnetCollectable*> pieces, lastPieces;
+    // Whether each piece was closing in on the chisel, and still shown, at the end of the last frame.
+    std::vector<bool> closingIn;
+    int caught = 0;
+    for (int frame = 0; frame < 30 * 120 && caught < 40; ++frame) {
+        PlayFrame();
+        pieces.clear();
+        World.FindObjectsOfType(pieces, true);
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        for (MagnetCollectable* piece : pieces) {
+            const auto seen = std::find(lastPieces.begin(), lastPieces.end(), piece);
+            if (seen == lastPieces.end() || !closingIn[static_cast<size_t>(seen - lastPieces.begin())]) continue;
+            if (piece->GetObject().ActiveInHierarchy()) continue;
+            ++caught;
+            ASSERT_TRUE(chisel);
+            EXPECT_LT(glm::distance(piece->GetTransform().Position(), chisel->ChiselTransform().Position()), 6.0f)
+                << "a piece is caught next to the chisel";
+        }
+        lastPieces = pieces;
+        closingIn.clear();
+        for (const MagnetCollectable* piece : pieces)
+            closingIn.push_back(piece->State() == MagnetState::Attracted && piece->GetObject().ActiveInHierarchy());
+    }
+    EXPECT_GE(caught, 40) << "the bricks of a few walls reached the chisel";
 }
 
 }  // namespace
