@@ -8,6 +8,8 @@
 //                                      charge); with --glove as the cohort "BoxingGlove", the glove's run
 //     bench_game [FRAMES] --boss       level 5 under the cohort "BossLevel" again and again: the boss fight
 //     bench_game [FRAMES] --bonus      from level 4, every level a bonus level (shavings float, coin fountains)
+//     bench_game [FRAMES] --coins      every level laid with rows of coins, keys and walls, under the cohort
+//                                      "MagnetWrecks" (a broken wall's bricks fly into the chisel)
 //
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new): over all frames, and over the frames
@@ -25,6 +27,9 @@
 // how many of those allocate.
 //
 // With --bonus the autoplay driver plays as with --obstacles on bonus levels only; the shavings thrown are counted.
+//
+// With --coins the autoplay driver plays as with --obstacles; the coins credited (from every source), keys picked
+// up and walls broken are counted.
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
@@ -163,12 +168,25 @@ bool UseTurningLogCourse() {
     return PlayEveryLevelOn(*levels, content);
 }
 
+// Every level drawn from rows of coins, keys, walls and plain trunk, under the cohort "MagnetWrecks".
+bool UseCoinCourse() {
+    LevelManagerScript* levels = LevelManagerScript::Instance();
+    if (!levels) return false;
+    auto content = std::make_shared<LevelElement>();
+    for (const char* path : {"Templates/Course/Coins", "Templates/Course/Key", "Templates/Course/Coins",
+                             "Templates/Course/Wall", "Templates/Course/Straight"})
+        if (auto element = engine::Resources::Load<engine::Template>(path)) content->PathElements.push_back(element);
+    if (content->PathElements.size() != 5) return false;
+    return PlayEveryLevelOn(*levels, content);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace engine;
     uint64_t frames = 3600;
-    bool obstacles = false, turningLog = false, fevers = false, glove = false, boss = false, bonus = false;
+    bool obstacles = false, turningLog = false, fevers = false, glove = false, boss = false, bonus = false,
+         coins = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--obstacles") == 0)
             obstacles = true;
@@ -182,11 +200,13 @@ int main(int argc, char** argv) {
             boss = true;
         else if (std::strcmp(argv[i], "--bonus") == 0)
             bonus = true;
+        else if (std::strcmp(argv[i], "--coins") == 0)
+            coins = true;
         else
             frames = std::strtoull(argv[i], nullptr, 10);
     }
     if (frames == 0) {
-        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss | --bonus]\n");
+        std::fprintf(stderr, "usage: bench_game [FRAMES] [--obstacles | --turning-log | --fevers [--glove] | --boss | --bonus | --coins]\n");
         return 2;
     }
     Log::SetLevel(LogLevel::Warning);
@@ -211,6 +231,7 @@ int main(int argc, char** argv) {
     }
     if (glove) OstrelVeyra::SetCohortOverride("BoxingGlove");
     if (boss) OstrelVeyra::SetCohortOverride("BossLevel");
+    if (coins) OstrelVeyra::SetCohortOverride("MagnetWrecks");
     if (!Resources::Open(Resources::DefaultRoot())) return 1;
     RegisterRenderComponents();
     RegisterUiComponents();
@@ -234,11 +255,14 @@ int main(int argc, char** argv) {
         world.Scenes().SetBuildList({"Main"});
         // "Main" on its own, with the SDK's root start-up would have left.
         world.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
+        // The remote records' holder start-up leaves too: without one every coin looks for it every physics step.
+        if (coins) world.CreateObject("ABTestLoader").AddComponent<ABTestLoader>();
         // There is no victory screen yet: a won level goes straight on to the next one; a lost one is retried.
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
-            if (state != GameState::WIN && !((obstacles || fevers || boss || bonus) && state == GameState::LOSE)) return;
+            if (state != GameState::WIN && !((obstacles || fevers || boss || bonus || coins) && state == GameState::LOSE))
+                return;
             ++(state == GameState::WIN ? wins : losses);
             if (boss)
                 if (LevelManagerScript* levels = LevelManagerScript::Instance()) levels->SetCurrentLevelIndex(5);
@@ -305,14 +329,25 @@ int main(int argc, char** argv) {
                 if (wasDigging && !digging) ++thrown;
                 wasDigging = digging;
             });
+        // Coins credited and keys picked up on the coin course.
+        int keys = 0, lastCredits = 0;
+        uint64_t credited = 0;
+        const Connection picked = GameScript::OnKeyCollected.Connect([&](int) { ++keys; });
+        if (coins)
+            world.AddHook(FramePhase::EndOfFrame, [&] {
+                const GameScript* game = GameScript::Instance();
+                const int credits = game ? game->Credits() : lastCredits;
+                if (credits > lastCredits) credited += static_cast<uint64_t>(credits - lastCredits);
+                lastCredits = credits;
+            });
         if (!world.Scenes().Load("Main") || (obstacles && !UseObstacleCourse()) ||
-            (turningLog && !UseTurningLogCourse())) {
+            (turningLog && !UseTurningLogCourse()) || (coins && !UseCoinCourse())) {
             status = 1;
         } else {
             // Every level from the first on is a bonus level.
             if (LevelManagerScript* levels = LevelManagerScript::Instance(); bonus && levels) levels->IntervalBonusLevel = 1;
             const Vector2 pointer(Screen::Width() * 0.5f, Screen::Height() * 0.3f);
-            if (obstacles || fevers || boss || bonus)
+            if (obstacles || fevers || boss || bonus || coins)
                 AutoplayDriver::Install(world, pointer);
             else
                 Input::RunScript(MakeAutoplayScript(c_WarmUpFrames + frames, pointer));
@@ -321,6 +356,8 @@ int main(int argc, char** argv) {
             feverFrames = feverFramesAllocating = 0;
             bossesDestroyed = 0;
             bossFrames = bossFramesAllocating = 0;
+            keys = 0;
+            credited = 0;
             const FrameBenchStats stats = RunFrameBench(world, frames, c_Dt, &diagnostics::AllocationCount);
             std::printf("%s\n", FormatFrameBench(stats).c_str());
             std::printf("level reached: %d\n", LevelManagerScript::CurrentIndex());
@@ -338,6 +375,9 @@ int main(int argc, char** argv) {
                             glove ? "glove runs" : "fevers", feverRuns, static_cast<unsigned long long>(feverFrames),
                             static_cast<unsigned long long>(feverFramesAllocating), breaks);
             if (bonus) std::printf("shavings thrown: %d, levels won: %d, lost: %d\n", thrown, wins, losses);
+            if (coins)
+                std::printf("coins credited: %llu, keys picked up: %d, walls broken: %d, levels won: %d, lost: %d\n",
+                            static_cast<unsigned long long>(credited), keys, breaks, wins, losses);
         }
         world.Shutdown();
     }

@@ -136,6 +136,9 @@ public:
         }
     }
 
+    // Room for `count` handlers, so adding that many later allocates nothing.
+    void Reserve(size_t count) { m_Entries.reserve(count); }
+
     size_t HandlerCount() const {
         size_t n = 0;
         for (const Entry& e : m_Entries) n += e.Removed ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
 
 #include <algorithm>
 
@@ -30,17 +31,35 @@ void TrailRenderer::Push(const Vector3& position, double time) {
             m_Start = (m_Start + 1) % m_Count;
             --m_Count;
         } else {
-            std::vector<Point> grown;
-            grown.reserve(std::max<size_t>(16, m_Points.size() * 2));
-            for (int i = 0; i < m_Count; ++i) grown.push_back(At(i));
-            grown.resize(grown.capacity());
-            m_Points = std::move(grown);
-            m_Start = 0;
+            Regrow(std::max<size_t>(16, m_Points.size() * 2));
         }
     }
     m_Points[static_cast<size_t>((m_Start + m_Count) % static_cast<int>(m_Points.size()))] = {position, time};
     ++m_Count;
     m_HadPoints = true;
+}
+
+void TrailRenderer::Regrow(size_t capacity) {
+    std::vector<Point> grown;
+    grown.reserve(capacity);
+    for (int i = 0; i < m_Count; ++i) grown.push_back(At(i));
+    grown.resize(grown.capacity());
+    m_Points = std::move(grown);
+    m_Start = 0;
+}
+
+void TrailRenderer::Reserve(int points) {
+    points = std::clamp(points, 1, c_MaxPoints);
+    if (m_Points.size() < static_cast<size_t>(points)) Regrow(static_cast<size_t>(points));
+    // A strip of that many points and the head, built once: the ribbon's lists and the mesh keep the room.
+    m_Ribbon.Clear();
+    for (int i = 0; i <= points; ++i) m_Ribbon.Add(Vector3(0.0f, 0.0f, static_cast<float>(i)), 1.0f, StartColor);
+    CameraView view;
+    view.Position = Vector3(10.0f, 0.0f, 0.0f);
+    m_Ribbon.Build(view, false, nullptr, m_Mesh);
+    if (RenderDevice* device = RenderDevice::Active()) device->PrepareMesh(m_Mesh);
+    m_Ribbon.Clear();
+    m_Mesh.Clear();
 }
 
 void TrailRenderer::DropExpired(double now) {

@@ -36,6 +36,9 @@ public:
     Vector3 GetPosition(int index) const;
     void AddPosition(const Vector3& position);
     void Clear();
+    // Room for `points` recorded points, in the trail and in the strip it draws (the render device's copy too,
+    // when one is active), so a trail that never holds more allocates nothing when it is drawn.
+    void Reserve(int points);
 
     Bounds WorldBounds() const override;
     void Collect(DrawList& list, const CameraView& view) override;
@@ -67,6 +70,7 @@ private:
     };
     const Point& At(int index) const { return m_Points[static_cast<size_t>((m_Start + index) % m_Points.size())]; }
     void Push(const Vector3& position, double time);
+    void Regrow(size_t capacity);
     void DropExpired(double now);
     double Now() const;
     float WidthAt(float u) const;

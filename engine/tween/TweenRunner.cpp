@@ -90,6 +90,7 @@ void TweenRunner::Grow() {
     m_Free.reserve(Capacity());
     m_Roots.reserve(Capacity());
     m_Retired.reserve(Capacity());
+    m_SpareItems.reserve(Capacity());
     // Lowest index on top, so a fresh pool hands out records in order.
     for (uint32_t i = c_BlockSize; i-- > 0;) m_Free.push_back(base + i);
 }
@@ -131,6 +132,13 @@ TweenRef TweenRunner::CreateProperty(TweenBlend blend, const Instance* target, s
 TweenRef TweenRunner::CreateSequence() {
     const uint32_t index = Allocate(NodeKind::Sequence, nullptr);
     Node& n = At(index);
+    // Records are handed out whatever they were before, so a timeline's buffer follows sequences, not records:
+    // an endless loop rebuilt every cycle (a boss's flight) then grows nothing once a few have run.
+    if (n.Items.capacity() == 0 && !m_SpareItems.empty()) {
+        n.Items = std::move(m_SpareItems.back());
+        m_SpareItems.pop_back();
+    }
+    if (n.Items.capacity() < c_SequenceItems) n.Items.reserve(c_SequenceItems);
     n.Easing = Ease::Linear;
     n.Position = -1.0f;
     return RefOf(index);
@@ -527,7 +535,8 @@ void TweenRunner::Reset(Node& n) {
     curve.Clear();
     n = Node{};
     n.Generation = generation;
-    n.Items = std::move(items);
+    // At most one timeline a record, so the spares never outgrow the room Grow reserved.
+    if (items.capacity() > 0) m_SpareItems.push_back(std::move(items));
     n.Pending = std::move(pending);
     n.EasingCurve = std::move(curve);
 }

@@ -90,6 +90,8 @@ private:
 
     static constexpr uint32_t c_None = UINT32_MAX;
     static constexpr size_t c_BlockSize = 256;
+    // Room a new sequence's timeline starts with: most sequences hold fewer items, so they never grow.
+    static constexpr size_t c_SequenceItems = 8;
 
     enum class NodeKind : uint8_t { Property, Sequence };
 
@@ -226,7 +228,7 @@ private:
     void Retire(uint32_t index);
     void Grow();  // one more block of records
     void FlushRetired();
-    static void Reset(Node& n);
+    void Reset(Node& n);
 
     World& m_World;
     uint32_t m_Serial;
@@ -234,6 +236,8 @@ private:
     std::vector<std::unique_ptr<Node[]>> m_Blocks;
     std::vector<uint32_t> m_Free;
     std::vector<uint32_t> m_Retired;
+    // Timelines given up by recycled sequences, for the next sequence made, whichever record it takes.
+    std::vector<std::vector<Item>> m_SpareItems;
     std::vector<RootEntry> m_Roots;  // creation order
     size_t m_Active = 0;
     int m_Busy = 0;

@@ -96,6 +96,11 @@ void SpiralScrit::Begin() {
     m_MergeActive = OstrelVeyra::GetPlayerCohort() == c_MergeCohort;
 }
 
+void SpiralScrit::ReserveForReuse() {
+    // The chisel listens to every shaving it takes: the first take of a pooled one grows nothing.
+    OnStrongerSpiral.Reserve(1);
+}
+
 void SpiralScrit::OnReturnedToPool() {
     NotifyWinIfLast();
     OnStrongerSpiral.Clear();

@@ -145,6 +145,7 @@ public:
     void ApplySectionMaterials();
 
     // ReusablePart.
+    void ReserveForReuse() override;
     void OnReturnedToPool() override;
     void ResetForReuse() override;
 

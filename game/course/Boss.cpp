@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/tween/Tweens.h"
 #include "game/carving/ChiselScript.h"
 #include "game/core/Flow/GameScript.h"
@@ -113,6 +115,7 @@ void Boss::StartBoss(float Delay) {
     m_ObstaclesToSpawnCount = -1;
     if (InBossLevel()) {
         GetObject().SetActive(true);
+        PrepareMeshes();
         Subscribe();
         m_PendingStart = StartRoutine(StartAfter(Delay));
     } else {
@@ -136,6 +139,19 @@ void Boss::PutAway() {
     GetTransform().SetLocalPosition(c_Up * c_HiddenHeight);
     if (engine::Collider* collider = m_Collider.Get()) collider->SetEnabled(false);
     GetObject().SetActive(false);
+}
+
+void Boss::PrepareMeshes() {
+    // The boss waits switched off, so its parts build their meshes when it first comes on: uploaded now, its
+    // first taunt draws without making device records mid-fight.
+    if (m_MeshesPrepared) return;
+    engine::RenderDevice* device = engine::RenderDevice::Active();
+    if (!device) return;
+    m_MeshesPrepared = true;
+    std::vector<engine::MeshFilter*> filters;
+    GetObject().GetComponentsInChildren(filters, true);
+    for (const engine::MeshFilter* filter : filters)
+        if (filter->SharedMesh) device->PrepareMesh(*filter->SharedMesh);
 }
 
 void Boss::Subscribe() {

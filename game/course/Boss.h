@@ -122,6 +122,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void PutAway();
+    void PrepareMeshes();
     engine::Routine StartAfter(float delay);
     engine::Routine AttackAfterHit();
 
@@ -136,4 +137,5 @@ private:
     int m_Resistance = c_Resistance;
     engine::Handle<ChiselScript> m_Listened;
     bool m_WarnedNoElements = false;
+    bool m_MeshesPrepared = false;
 };

@@ -21,6 +21,7 @@ constexpr Vector3 c_PullKick{10.0f, 10.0f, 10.0f};
 constexpr float c_ShrunkScale = 0.4f;
 // Pieces behind the chisel fly this much faster, so they catch up with it.
 constexpr float c_CatchUpSpeed = 6.0f;
+constexpr int c_TrailPoints = 32;
 
 }  // namespace
 
@@ -48,6 +49,9 @@ void MagnetCollectable::Awake() {
     trail.WidthCurve = engine::Curve::Linear(0.0f, 0.2f, 1.0f, 0.0f);
     if (m_TrailMaterial) trail.SetSharedMaterial(m_TrailMaterial);
     trail.Emitting = false;
+    // A point a frame while the piece flies, for its lifetime at 60 frames a second and some to spare: the
+    // pulls draw it without growing anything.
+    trail.Reserve(c_TrailPoints);
     trail.SetEnabled(false);
     m_TrailRenderer = &trail;
 }

@@ -15,14 +15,18 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Screen.h"
+#include "game/carving/ChiselLivesManager.h"
 #include "game/carving/ChiselScript.h"
 #include "game/carving/GameplayManager.h"
 #include "game/core/Flow/GameScript.h"
 #include "game/core/Flow/GameStateManager.h"
 #include "game/core/Flow/LevelManagerScript.h"
+#include "game/core/Flow/Objective.h"
 #include "game/carving/ShavingPhysicsAids.h"
 #include "game/carving/SpiralScrit.h"
 #include "game/course/AutoplayScript.h"
+#include "game/course/Boss.h"
+#include "game/course/MagnetCollectable.h"
 #include "game/course/PathScript.h"
 #include "game/course/PhysicsLayers.h"
 #include "game/sdk_bridge/ABTestLoader.h"
@@ -33,9 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,15 +49,15 @@ constexpr float c_Frame = 1.0f / 30.0f;
 
 class PlayAllocationTest : public ::testing::Test {
 protected:
-    // `level`: where the saved progress starts.
-    void Start(int level) {
+    // `level`: where the saved progress starts; `cohort`: the player's cohort, none when empty.
+    void Start(int level, const std::string& cohort = {}) {
         m_Folder = engine::DataFolder::Open(m_Data.Path());
         m_Folder->Write("settings.json", "{\"Level\": " + std::to_string(level) + "}");
         m_Folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
         engine::Settings::Open(*m_Folder);
         engine::DataFolder::SetCurrent(m_Folder);
         OstrelVeyra::SetBackend(nullptr);
-        OstrelVeyra::SetCohortOverride({});
+        OstrelVeyra::SetCohortOverride(cohort);
         PathScript::PathCreatedID = -1;
         engine::Time::SetTimeScale(1.0f);
 
@@ -74,6 +80,7 @@ protected:
         engine::Settings::Close();
         engine::DataFolder::SetCurrent(std::nullopt);
         ABTestLoader::General() = {};
+        OstrelVeyra::SetCohortOverride({});
     }
 
     // One frame; true when the run was in play all through it: no level began or ended in it and the finish line
@@ -107,6 +114,11 @@ protected:
     static const SpiralScrit* Held() {
         const ChiselScript* chisel = ChiselScript::CurrentChisel();
         return chisel ? chisel->CurrentSpiral.Get() : nullptr;
+    }
+
+    static int Lives() {
+        const ChiselLivesManager* lives = ChiselLivesManager::Instance();
+        return lives ? lives->LivesCount() : 0;
     }
 
     static bool FeverFrame() {
@@ -194,6 +206,80 @@ TEST_F(PlayAllocationTest, BonusShavingsAllocateNothingOnceSomeHaveBeenThrown) {
     EXPECT_GT(measuredFrames, 60u);
     EXPECT_GE(cuts, 10) << "frames that cut a shaving were measured";
     EXPECT_EQ(allocated, 0u);
+}
+
+// Level 5 under "BossLevel", played again after every win: once three bosses have been destroyed, the next fights
+// (taunts, hits with their coin fountains, attacks throwing their three elements, the shavings thrown at it and
+// at what it throws) allocate nothing. Play differs from run to run, and now and then a pooled effect's first
+// particles still grow its buffers in a measured frame: the test waits, disabled, until pools reserve their
+// particles when they are made (run it with --gtest_also_run_disabled_tests).
+TEST_F(PlayAllocationTest, DISABLED_BossFightsAllocateNothingOnceSomeHaveBeenWon) {
+    Start(5, "BossLevel");
+    int destroyed = 0, hits = 0, attacks = 0;
+    const engine::Connection counted = Boss::OnBossDestroyed.Connect([&] { ++destroyed; });
+    // A chisel broken on what the boss threw (its run lost, or a life spent) shatters: no part of the fight.
+    bool broke = false;
+    const engine::Connection lost = Objective::NotifyLose.Connect([&](float) { broke = true; });
+    uint64_t measuredFrames = 0, allocated = 0;
+    BossState last = BossState::NOT_ASSIGNED;
+    // The same boss level again after a win, set before the menu builds the next course.
+    World.AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (GameStateManager::Current() == GameState::WIN) LevelManagerScript::Instance()->SetCurrentLevelIndex(5);
+    });
+    for (int frame = 0; frame < 30 * 900 && destroyed < 5; ++frame) {
+        broke = false;
+        const int lives = Lives();
+        const engine::diagnostics::AllocationScope allocations;
+        const bool played = PlayFrame() && !broke && Lives() >= lives;
+        const LevelManagerScript* levels = LevelManagerScript::Instance();
+        const Boss* boss = levels ? levels->Boss.Get() : nullptr;
+        const BossState state = boss ? boss->State() : BossState::NOT_ASSIGNED;
+        if (destroyed < 3 || !played) continue;
+        if (state != last && state == BossState::HIT) ++hits;
+        if (state != last && state == BossState::ATTACK) ++attacks;
+        last = state;
+        if (state != BossState::TAUNT && state != BossState::ATTACK && state != BossState::HIT) continue;
+        ++measuredFrames;
+        allocated += allocations.Count();
+        if (allocations.Count() > 0)
+            ADD_FAILURE() << allocations.Count() << " allocations in frame " << frame << " (boss "
+                          << BossStateName(state) << ")";
+    }
+    EXPECT_EQ(destroyed, 5) << "two more bosses were destroyed after the first three";
+    EXPECT_GE(hits, 4) << "hits were measured";
+    EXPECT_GE(attacks, 2) << "attacks were measured";
+    EXPECT_GT(measuredFrames, 300u);
+    EXPECT_EQ(allocated, 0u);
+}
+
+// Level 1 under "MagnetWrecks": the bricks of the walls the chisel breaks rise, fly into the chisel and are caught
+// next to it (switched off there), one after another, wall after wall.
+TEST_F(PlayAllocationTest, WreckPiecesOfBrokenWallsReachTheChisel) {
+    Start(1, "MagnetWrecks");
+    std::vector<MagnetCollectable*> pieces, lastPieces;
+    // Whether each piece was closing in on the chisel, and still shown, at the end of the last frame.
+    std::vector<bool> closingIn;
+    int caught = 0;
+    for (int frame = 0; frame < 30 * 120 && caught < 40; ++frame) {
+        PlayFrame();
+        pieces.clear();
+        World.FindObjectsOfType(pieces, true);
+        const ChiselScript* chisel = ChiselScript::CurrentChisel();
+        for (MagnetCollectable* piece : pieces) {
+            const auto seen = std::find(lastPieces.begin(), lastPieces.end(), piece);
+            if (seen == lastPieces.end() || !closingIn[static_cast<size_t>(seen - lastPieces.begin())]) continue;
+            if (piece->GetObject().ActiveInHierarchy()) continue;
+            ++caught;
+            ASSERT_TRUE(chisel);
+            EXPECT_LT(glm::distance(piece->GetTransform().Position(), chisel->ChiselTransform().Position()), 6.0f)
+                << "a piece is caught next to the chisel";
+        }
+        lastPieces = pieces;
+        closingIn.clear();
+        for (const MagnetCollectable* piece : pieces)
+            closingIn.push_back(piece->State() == MagnetState::Attracted && piece->GetObject().ActiveInHierarchy());
+    }
+    EXPECT_GE(caught, 40) << "the bricks of a few walls reached the chisel";
 }
 
 }  // namespace

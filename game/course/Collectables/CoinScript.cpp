@@ -79,9 +79,10 @@ void CoinScript::Collect() {
 
 void CoinScript::FixedUpdate() {
     if (collected || GameStateManager::Current() != GameState::PLAY) return;
-    if (!ABTestLoader::Wheel().TraditionalMagnet) return;
+    // The power-up first: it is off most of the time, and the remote records are looked up only while it runs.
     const WOFManager* wheel = WOFManager::Instance();
     if (!wheel || !wheel->HoopMagneticActive()) return;
+    if (!ABTestLoader::Wheel().TraditionalMagnet) return;
     const ChiselScript* chisel = ChiselScript::CurrentChisel();
     if (!chisel) return;
     engine::Transform& transform = GetTransform();

@@ -12,6 +12,9 @@
 #include "game/carving/SpiralScrit.h"
 #include "game/core/CoreComponents.h"
 #include "game/course/CourseProps/BasketBallHoop.h"
+#include "game/course/Obstacles/Pendulum.h"
+#include "game/carving/ChiselScript.h"
+#include "engine/input/Input.h"
 #include "game/course/CourseProps/BonusPlateScript.h"
 #include "game/sdk_bridge/OstrelVeyra.h"
 #include "tests/game/course/CourseFixture.h"
@@ -130,6 +133,36 @@ TEST_F(CoursePropsTest, AHoopCelebratesOncePerShaving) {
     EXPECT_FALSE(script.AnimationRuning);
     script.OnTriggerEnter(collider);
     EXPECT_TRUE(script.AnimationRuning);
+}
+
+// Space (and Escape on the hoop) are developer keys: in a debug build Space replays the hoop's celebration and
+// breaks a pendulum, in any other build they do nothing, since they would pay the hoop and clear the course.
+TEST_F(CoursePropsTest, TheHoopsAndPendulumsKeysWorkInDebugBuildsOnly) {
+    engine::Input::Reset();
+    engine::Input::Install(World);
+    engine::Object& chisel = World.CreateObject("Chisel");
+    chisel.AddComponent<ChiselScript>();
+    chisel.SetActive(false);
+    auto& hoop = *Shipped("Templates/Props/BasketBallHoop").GetComponent<BasketBallHoop>();
+    auto& pendulum = *Shipped("Templates/Obstacles/Pendulum").GetComponentInChildren<Pendulum>();
+    Step(1, c_Frame);
+    ASSERT_FALSE(hoop.AnimationRuning);
+    ASSERT_FALSE(pendulum.Broken);
+    engine::Input::Sink().OnKey(static_cast<int>(engine::Key::Space), true);
+    Step(1, c_Frame);
+#ifdef SHAVINGS_DEBUG_BUILD
+    constexpr bool c_Keys = true;
+#else
+    constexpr bool c_Keys = false;
+#endif
+    EXPECT_EQ(hoop.AnimationRuning, c_Keys);
+    EXPECT_EQ(pendulum.Broken, c_Keys);
+    engine::Input::Sink().OnKey(static_cast<int>(engine::Key::Space), false);
+    engine::Input::Sink().OnKey(static_cast<int>(engine::Key::Escape), true);
+    hoop.AnimationRuning = true;
+    Step(1, c_Frame);
+    EXPECT_EQ(hoop.AnimationRuning, !c_Keys);
+    engine::Input::Reset();
 }
 
 }  // namespace
