@@ -31,6 +31,7 @@
 // With --coins the autoplay driver plays as with --obstacles; the coins credited (from every source), keys picked
 // up and walls broken are counted.
 
+#include "bench/BenchDataFolder.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
@@ -74,7 +75,6 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -212,18 +212,10 @@ int main(int argc, char** argv) {
     Log::SetLevel(LogLevel::Warning);
     Random::Seed(7);
 
-    // One folder a process: runs side by side must not read each other's saved progress.
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("shavings-bench-game-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    std::optional<DataFolder> folder = DataFolder::Open(data);
-    if (!folder) return 1;
-    if (fevers) folder->Write("settings.json", R"({"Level": 6})");
-    if (boss) folder->Write("settings.json", R"({"Level": 5})");
-    if (bonus) folder->Write("settings.json", R"({"Level": 4})");
-    Settings::Open(*folder);
-    DataFolder::SetCurrent(folder);
-    folder->Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
+    const char* startLevel = fevers ? R"({"Level": 6})" : boss ? R"({"Level": 5})" : bonus ? R"({"Level": 4})" : "";
+    bench::BenchDataFolder data("shavings-bench-game", startLevel);
+    if (!data) return 1;
+    data.Folder().Write("sdk-local.json", R"({"RewardedVideo": {"Available": false}})");
     if (fevers) {
         // The remote records start-up would have read: a short shaving charges a short fever.
         ABTestLoader::General().FeverTriggerLength = 6.0f;
@@ -255,9 +247,11 @@ int main(int argc, char** argv) {
         world.Scenes().SetBuildList({"Main"});
         // "Main" on its own, with the SDK's root start-up would have left.
         world.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
-        // The remote records' holder start-up leaves too: without one every coin looks for it every physics step.
-        if (coins) world.CreateObject("ABTestLoader").AddComponent<ABTestLoader>();
-        // There is no victory screen yet: a won level goes straight on to the next one; a lost one is retried.
+        // The remote records' holder start-up leaves too: without one every reader of the records (the chisel,
+        // every coin) looks for it across the world.
+        world.CreateObject("ABTestLoader").AddComponent<ABTestLoader>();
+        // A won level goes straight on to the next one, as a tap on the victory screen's Next would; a lost one is
+        // retried.
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
@@ -383,8 +377,5 @@ int main(int argc, char** argv) {
     }
     Input::Reset();
     Resources::Close();
-    Settings::Close();
-    DataFolder::SetCurrent(std::nullopt);
-    std::filesystem::remove_all(data);
     return status;
 }

@@ -8,6 +8,7 @@
 // Prints the median, 99th-percentile and worst frame times and the heap allocations per frame, counted by
 // engine_diagnostics (linked in, it replaces this binary's operator new), and the spins made.
 
+#include "bench/BenchDataFolder.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,13 +55,8 @@ int main(int argc, char** argv) {
     Log::SetLevel(LogLevel::Warning);
     Random::Seed(7);
 
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "shavings-bench-wheel";
-    std::filesystem::remove_all(data);
-    std::optional<DataFolder> folder = DataFolder::Open(data);
-    if (!folder) return 1;
-    folder->Write("settings.json", R"({"Level": 2})");
-    Settings::Open(*folder);
-    DataFolder::SetCurrent(folder);
+    bench::BenchDataFolder data("shavings-bench-wheel", R"({"Level": 2})");
+    if (!data) return 1;
     auto sdk = std::make_shared<FakeOstrelVeyraBackend>();
     sdk->RewardedVideoAvailable = true;
     sdk->AnswerRewardedVideoAtOnce = true;
@@ -115,8 +111,5 @@ int main(int argc, char** argv) {
     OstrelVeyra::SetBackend(nullptr);
     Input::Reset();
     Resources::Close();
-    Settings::Close();
-    DataFolder::SetCurrent(std::nullopt);
-    std::filesystem::remove_all(data);
     return status;
 }

@@ -210,10 +210,8 @@ TEST_F(PlayAllocationTest, BonusShavingsAllocateNothingOnceSomeHaveBeenThrown) {
 
 // Level 5 under "BossLevel", played again after every win: once three bosses have been destroyed, the next fights
 // (taunts, hits with their coin fountains, attacks throwing their three elements, the shavings thrown at it and
-// at what it throws) allocate nothing. Play differs from run to run, and now and then a pooled effect's first
-// particles still grow its buffers in a measured frame: the test waits, disabled, until pools reserve their
-// particles when they are made (run it with --gtest_also_run_disabled_tests).
-TEST_F(PlayAllocationTest, DISABLED_BossFightsAllocateNothingOnceSomeHaveBeenWon) {
+// at what it throws) allocate nothing.
+TEST_F(PlayAllocationTest, BossFightsAllocateNothingOnceSomeHaveBeenWon) {
     Start(5, "BossLevel");
     int destroyed = 0, hits = 0, attacks = 0;
     const engine::Connection counted = Boss::OnBossDestroyed.Connect([&] { ++destroyed; });
