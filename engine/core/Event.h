@@ -136,6 +136,9 @@ public:
         }
     }
 
+    // Room for this many handlers, so that adding them later allocates nothing.
+    void Reserve(size_t handlers) { m_Entries.reserve(handlers); }
+
     size_t HandlerCount() const {
         size_t n = 0;
         for (const Entry& e : m_Entries) n += e.Removed ? 0 : 1;
