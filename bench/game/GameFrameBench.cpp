@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         world.Scenes().SetBuildList({"Main"});
         // "Main" on its own, with the SDK's root start-up would have left.
         world.CreateObject(std::string(OstrelVeyra::c_RootName)).AddComponent<OstrelVeyraRoot>();
-        // There is no victory screen yet: a won level goes straight on to the next one; a lost one is retried.
+        // A won level skips the victory screen's offers and goes straight on to the next one; a lost one is retried.
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();
