@@ -250,8 +250,7 @@ int main(int argc, char** argv) {
         // The remote records' holder start-up leaves too: without one every reader of the records (the chisel,
         // every coin) looks for it across the world.
         world.CreateObject("ABTestLoader").AddComponent<ABTestLoader>();
-        // A won level goes straight on to the next one, as a tap on the victory screen's Next would; a lost one is
-        // retried.
+        // A won level skips the victory screen's offers and goes straight on to the next one; a lost one is retried.
         int wins = 0, losses = 0;
         world.AddHook(FramePhase::EndOfFrame, [&] {
             const GameState state = GameStateManager::Current();

@@ -7,7 +7,15 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { m_Positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    m_Positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0.0f));
+    ReserveStrip();
+}
+
+void LineRenderer::ReserveStrip() {
+    m_Along.reserve(m_Positions.size());
+    m_Ribbon.Reserve(m_Positions.size(), m_Mesh);
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= PositionCount()) {
@@ -22,7 +30,10 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return m_Positions[static_cast<size_t>(index)];
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> positions) { m_Positions.assign(positions.begin(), positions.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+    m_Positions.assign(positions.begin(), positions.end());
+    ReserveStrip();
+}
 
 void LineRenderer::FillRibbon() {
     m_Ribbon.Clear();

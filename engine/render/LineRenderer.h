@@ -59,10 +59,13 @@ public:
     }
 
 protected:
+    // The strip's room for the points it was made with: its first draws allocate nothing.
+    void Awake() override { ReserveStrip(); }
     const std::shared_ptr<Material>& DefaultMaterial() const override { return Material::DefaultLine(); }
 
 private:
     void FillRibbon();
+    void ReserveStrip();
 
     std::vector<Vector3> m_Positions;
     std::vector<float> m_Along;

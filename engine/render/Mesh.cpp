@@ -51,6 +51,15 @@ void Mesh::Clear() {
     Touch();
 }
 
+void Mesh::Reserve(size_t vertices, size_t indices) {
+    m_Vertices.reserve(vertices);
+    m_Normals.reserve(vertices);
+    m_UVs.reserve(vertices);
+    m_Colors.reserve(vertices);
+    if (m_SubMeshes.empty()) SetSubMeshCount(1);
+    m_SubMeshes[0].reserve(indices);
+}
+
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
     m_Vertices.assign(vertices.begin(), vertices.end());
     Touch();

@@ -35,6 +35,10 @@ public:
     // Empties every array and sub-mesh but keeps their capacity; the sub-mesh count stays.
     void Clear();
 
+    // Room for `vertices` in every channel and `indices` in sub-mesh 0 (made when the mesh has none), so that
+    // filling the mesh up to that size later allocates nothing.
+    void Reserve(size_t vertices, size_t indices);
+
     size_t VertexCount() const { return m_Vertices.size(); }
     void SetVertices(std::span<const Vector3> vertices);
     void SetNormals(std::span<const Vector3> normals);

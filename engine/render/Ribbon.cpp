@@ -1,5 +1,7 @@
 #include "engine/render/Ribbon.h"
 
+#include "engine/render/RenderDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,35 @@ void Ribbon::Clear() {
     m_Points.clear();
     m_Widths.clear();
     m_Colors.clear();
+}
+
+void Ribbon::Reserve(size_t points, Mesh& mesh) {
+    if (points <= m_Points.capacity()) return;
+    m_Points.reserve(points);
+    m_Widths.reserve(points);
+    m_Colors.reserve(points);
+    // A closed strip repeats its first pair at the end.
+    const size_t vertices = 2 * (points + 1);
+    const size_t indices = 6 * points;
+    m_Vertices.reserve(vertices);
+    m_UVs.reserve(vertices);
+    m_VertexColors.reserve(vertices);
+    m_Indices.reserve(indices);
+    mesh.Reserve(vertices, indices);
+    if (RenderDevice* device = RenderDevice::Active()) {
+        // The device sizes its copy to the room of the channels the mesh fills: one degenerate triangle in the
+        // channels a strip fills makes it take all that room now.
+        const Vector3 corners[3] = {};
+        const Vector2 uvs[3] = {};
+        const Color colors[3] = {};
+        const uint32_t triangle[3] = {0, 0, 0};
+        mesh.SetVertices(corners);
+        mesh.SetUVs(uvs);
+        mesh.SetColors(colors);
+        mesh.SetTriangles(triangle, 0, false);
+        device->PrepareMesh(mesh);
+        mesh.Clear();
+    }
 }
 
 void Ribbon::Add(const Vector3& point, float width, const Color& color) {

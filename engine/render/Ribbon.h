@@ -14,6 +14,10 @@ namespace engine {
 class Ribbon {
 public:
     void Clear();
+    // Room for a strip of `points` (closed or not) in the lists and in `mesh`, and, with a render device active,
+    // in the device's copy of the mesh: building strips up to that size allocates nothing.
+    void Reserve(size_t points, Mesh& mesh);
+    size_t ReservedPoints() const { return m_Points.capacity(); }
     void Add(const Vector3& point, float width, const Color& color);
     size_t PointCount() const { return m_Points.size(); }
     const std::vector<Vector3>& Points() const { return m_Points; }

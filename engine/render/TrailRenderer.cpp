@@ -7,6 +7,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -68,6 +69,20 @@ void TrailRenderer::DropExpired(double now) {
         m_Start = (m_Start + 1) % static_cast<int>(m_Points.size());
         --m_Count;
     }
+}
+
+void TrailRenderer::Awake() {
+    const double lifetime = std::clamp(static_cast<double>(Lifetime), 0.0, 3600.0);
+    const int points = std::min(c_MaxPoints, static_cast<int>(std::ceil(lifetime * 60.0)) + 2);
+    if (static_cast<int>(m_Points.size()) < points) {
+        // Only an empty ring is sized here; a trail that already holds points grows as it fills.
+        if (m_Count == 0) {
+            m_Points.resize(static_cast<size_t>(points));
+            m_Start = 0;
+        }
+    }
+    // The head rides ahead of the points while emitting.
+    m_Ribbon.Reserve(static_cast<size_t>(points) + 1, m_Mesh);
 }
 
 void TrailRenderer::OnEnable() {

@@ -59,6 +59,9 @@ public:
     }
 
 protected:
+    // Room for the points a lifetime leaves at 60 frames a second, in the ring and the strip: a trail's first
+    // seconds allocate nothing.
+    void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
     const std::shared_ptr<Material>& DefaultMaterial() const override { return Material::DefaultLine(); }

@@ -242,7 +242,16 @@ void ChiselScript::WarmShavings() {
     // The level's shavings are made as it starts: enough for those thrown that still roll while new ones are
     // cut, the bonus levels' shaving only for a bonus level.
     const bool bonus = BonusSpiralRef && LevelModeIs<LmBonus>();
-    ShavingPool::Of(GetWorld()).Warm(bonus ? BonusSpiralRef : SpiralRef, c_WarmedShavings, ChiselTransform());
+    // Where a fever can start, a shaving may be charged, held through the charge's delay and dashed on at the
+    // fever's speed for as long again as the fever lasts: room for that, grown a 60 Hz frame's dash at a time.
+    float longest = 0.0f;
+    if (LevelManagerScript::CurrentIndex() >= StartFeverLevel) {
+        const Tuning& tuning = CurrentTuning();
+        longest = tuning.FeverTriggerLength +
+                  std::max(FeverSpeed, 0.0f) * (std::max(tuning.FeverTriggerDelay, 0.0f) + 2.0f * std::max(FeverDuration, 0.0f));
+    }
+    ShavingPool::Of(GetWorld()).Warm(bonus ? BonusSpiralRef : SpiralRef, c_WarmedShavings, ChiselTransform(), longest,
+                                     std::max(FeverSpeed, 0.0f) / 60.0f);
 }
 
 void ChiselScript::RegisterControllers() {

@@ -114,7 +114,8 @@ void ShavingPool::Give(SpiralScrit& shaving) {
     Keep(FindOrAdd(shaving.SourceTemplate), shaving);
 }
 
-void ShavingPool::Warm(const TemplateRef& shaving, int count, engine::Transform& parent) {
+void ShavingPool::Warm(const TemplateRef& shaving, int count, engine::Transform& parent, float longest,
+                       float step) {
     if (!shaving) return;
     const engine::Rng saved = engine::Random::Shared();
     Kind& kind = FindOrAdd(shaving);
@@ -125,6 +126,9 @@ void ShavingPool::Warm(const TemplateRef& shaving, int count, engine::Transform&
         if (!made) break;
         Keep(kind, *made);
     }
+    if (longest > 0.0f)
+        for (const engine::Handle<SpiralScrit>& free : kind.Free)
+            if (SpiralScrit* spiral = free.Get()) spiral->ReserveForLenght(longest, step);
     engine::Random::Shared() = saved;
 }
 

@@ -39,8 +39,10 @@ public:
     // The shaving's end: deactivated, its handles renewed, kept for the next Take of its template. One the pool
     // did not make is destroyed.
     void Give(SpiralScrit& shaving);
-    // Makes shavings of that template until `count` are free. The game's random stream is left as it was.
-    void Warm(const TemplateRef& shaving, int count, engine::Transform& parent);
+    // Makes shavings of that template until `count` are free, each with room for a ribbon of `longest`
+    // grown `step` a frame when `longest` is above 0. The game's random stream is left as it was.
+    void Warm(const TemplateRef& shaving, int count, engine::Transform& parent, float longest = 0.0f,
+              float step = 0.0f);
     int FreeCount(const TemplateRef& shaving) const;
 
 protected:

@@ -26,7 +26,11 @@ void SpiralMesh::Reserve(size_t sections) {
     UVs.reserve(vertices);
     TriangleMat1.reserve(c_OuterIndicesPerRing * sections + 2 * c_CapIndices);
     TriangleMat2.reserve(c_InnerIndicesPerRing * sections);
-    if (!m_Mesh) m_ReservedMesh = CreateMesh();
+    // A mesh in use keeps drawing; the larger one takes its place at the next ribbon.
+    const bool roomy = m_ReservedMesh && m_ReservedMesh->Vertices().capacity() >= Vertices.capacity() &&
+                       m_ReservedMesh->Triangles(0).capacity() >= TriangleMat1.capacity() &&
+                       m_ReservedMesh->Triangles(1).capacity() >= TriangleMat2.capacity();
+    if (!roomy) m_ReservedMesh = CreateMesh();
 }
 
 std::shared_ptr<engine::Mesh> SpiralMesh::CreateMesh() const {
@@ -129,6 +133,10 @@ void SpiralMesh::GenerateMesh() {
     }
     if (!m_Mesh) m_Mesh = m_ReservedMesh ? std::move(m_ReservedMesh) : CreateMesh();
     engine::Mesh& mesh = *m_Mesh;
+    // Past the reserved room the mesh grows with the lists, by half again or more, not a ring at a time.
+    if (Vertices.size() > mesh.Vertices().capacity() || TriangleMat1.size() > mesh.Triangles(0).capacity() ||
+        TriangleMat2.size() > mesh.Triangles(1).capacity())
+        ReserveMeshStorage(mesh, Vertices.capacity(), TriangleMat1.capacity(), TriangleMat2.capacity());
     mesh.SetVertices(Vertices);
     mesh.SetUVs(UVs);
     mesh.SetTriangles(TriangleMat1, 0, false);
@@ -149,7 +157,8 @@ void SpiralMesh::ResetForReuse() {
     // Drawn again from its first cross-section on, as a new shaving's mesh is.
     if (engine::MeshFilter* filter = SpiralMeshFilter.Get(); filter && filter->SharedMesh == m_Mesh)
         filter->SharedMesh.reset();
-    if (m_Mesh) m_ReservedMesh = std::move(m_Mesh);
+    if (m_Mesh && !m_ReservedMesh) m_ReservedMesh = std::move(m_Mesh);
+    m_Mesh.reset();
 }
 
 void SpiralMesh::OnDestroy() {

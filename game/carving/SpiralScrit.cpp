@@ -61,9 +61,9 @@ void SpiralScrit::FindParts() {
 
 void SpiralScrit::Awake() {
     FindParts();
-    if (SpiralMesh* mesh = SpiralMeshComponent.Get()) mesh->Reserve(c_ReservedSections);
-    m_ColliderPoints.reserve(4 * c_ReservedSections);
-    if (engine::MeshCollider* collider = SpiralMC.Get()) collider->Reserve(m_ColliderPoints.capacity());
+    ReserveSections(c_ReservedSections);
+    // The chisel's handler, added at each start.
+    OnStrongerSpiral.Reserve(1);
 
     if (!(MinResolutionInDeg >= c_MinResolutionInDeg)) {
         engine::Log::Warning("Shaving '{}': MinResolutionInDeg {} is kept at {} degrees", GetObject().Name(),
@@ -94,11 +94,6 @@ void SpiralScrit::Begin() {
         if (engine::MeshCollider* collider = SpiralMC.Get()) collider->SetMaterial(FinishSpiralPhysicMaterial);
     }
     m_MergeActive = OstrelVeyra::GetPlayerCohort() == c_MergeCohort;
-}
-
-void SpiralScrit::ReserveForReuse() {
-    // The chisel listens to every shaving it takes: the first take of a pooled one grows nothing.
-    OnStrongerSpiral.Reserve(1);
 }
 
 void SpiralScrit::OnReturnedToPool() {
@@ -198,6 +193,32 @@ float SpiralScrit::GetRadius(float AngleValue) const {
                              GetObject().Name(), radius, AngleValue, c_MinRadius);
     }
     return c_MinRadius;
+}
+
+void SpiralScrit::ReserveSections(size_t sections) {
+    if (SpiralMesh* mesh = SpiralMeshComponent.Get()) mesh->Reserve(sections);
+    m_ColliderPoints.reserve(4 * sections);
+    if (engine::MeshCollider* collider = SpiralMC.Get()) collider->Reserve(m_ColliderPoints.capacity());
+}
+
+size_t SpiralScrit::SectionsToGrow(float lenght, float stepLenght) const {
+    if (!(lenght > 0.0f)) return 1;
+    // No fewer steps than a thousandth of the length: a tiny step would only count for ever.
+    const float step = std::max(stepLenght, lenght / 1000.0f);
+    size_t sections = 1;
+    float angle = 0.0f;
+    for (float grown = 0.0f; grown < lenght; grown += step) {
+        const float delta = step / GetRadius(angle) * engine::Math::Rad2Deg;
+        sections += delta > MinResolutionInDeg ? static_cast<size_t>(std::ceil(delta / MinResolutionInDeg)) : 1;
+        angle += delta;
+    }
+    return sections;
+}
+
+void SpiralScrit::ReserveForLenght(float lenght, float stepLenght) {
+    // A free shaving's handles were renewed in the pool.
+    FindParts();
+    ReserveSections(SectionsToGrow(lenght, stepLenght));
 }
 
 float SpiralScrit::GetCurrentThickness() const {

@@ -139,13 +139,19 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // Cross-sections a ribbon of `lenght` takes when it grows `stepLenght` a frame (at least one a frame, more
+    // where a step turns wider than MinResolutionInDeg).
+    size_t SectionsToGrow(float lenght, float stepLenght) const;
+    // Room for a ribbon that long, grown that much a frame, in its lists, mesh and collider: none of them grows
+    // before it is reached.
+    void ReserveForLenght(float lenght, float stepLenght);
+
     // The shaving is done (its lifetime, a merge, too young to throw): back to its pool, else destroyed.
     void End();
     // The wood of Section on the renderer; the template's materials for a section without them.
     void ApplySectionMaterials();
 
     // ReusablePart.
-    void ReserveForReuse() override;
     void OnReturnedToPool() override;
     void ResetForReuse() override;
 
@@ -159,6 +165,7 @@ private:
     // What every use starts with, made or taken again.
     void Begin();
     void FindParts();
+    void ReserveSections(size_t sections);
     // The level is won when the last shaving of the finish stretch disappears.
     void NotifyWinIfLast() const;
     void FeedCollider(const SpiralMesh& mesh);

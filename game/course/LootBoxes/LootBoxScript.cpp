@@ -32,7 +32,7 @@ void LootBoxScript::Awake() {
 }
 
 void LootBoxScript::Start() {
-    Tint();
+    if (!m_Tinted) Tint();
     FindPattern();
     ConfettiCanons.clear();
     GetObject().GetComponentsInChildren(ConfettiCanons, true);
@@ -164,6 +164,15 @@ void LootBoxScript::SetVisible(float SmoothTime, float Delay) {
     if (engine::Object* body = Box.Get()) MyLib::ScaleObject(body->GetTransform(), engine::Vector3(1.0f), SmoothTime, Delay);
     if (engine::RenderComponent* frame = InvisibleFrame.Get())
         MyLib::ScaleObject(frame->GetTransform(), engine::Vector3(0.0f), SmoothTime, Delay);
+}
+
+void LootBoxScript::ReserveForReuse() {
+    Tint();
+    m_Tinted = true;
+    ConfettiCanons.clear();
+    GetObject().GetComponentsInChildren(ConfettiCanons, true);
+    ApplyDepth();
+    if (engine::WorldText* label = LootText.Get()) label->Refresh();
 }
 
 void LootBoxScript::ResetForReuse() {

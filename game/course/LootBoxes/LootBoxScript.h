@@ -57,6 +57,8 @@ public:
     // Frame, label and canons follow BoxDepth.
     void ApplyDepth();
 
+    // A kept row's box is tinted and its label laid out when the row is made, not in the frame it first shows.
+    void ReserveForReuse() override;
     void ResetForReuse() override;
 
 protected:
@@ -74,4 +76,5 @@ private:
     engine::Vector3 m_BodyPosition{0.0f};
     engine::Vector3 m_BodyScale{1.0f};
     bool m_LightOn = false;
+    bool m_Tinted = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
@@ -177,3 +178,29 @@ TEST_F(ShavingPoolTest, TheLastFinishStretchShavingWinsWhenItGoesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fever's dash: half a unit a 60 Hz frame. Returns the frames that allocated.
+int FramesAllocatingWhileGrowing(SpiralScrit& shaving, int frames) {
+    int allocating = 0;
+    for (int i = 0; i < frames; ++i) {
+        const engine::diagnostics::AllocationScope allocations;
+        shaving.AddToSpiral(0.5f, 1.0f, 0.2f);
+        if (allocations.Count() != 0) ++allocating;
+    }
+    return allocating;
+}
+
+}  // namespace
+
+TEST_F(ShavingPoolTest, AShavingWarmedForALongDashGrowsThatLongWithoutAllocating) {
+    Pool().Warm(Bonus, 2, *Chisel, 300.0f, 0.5f);
+    SpiralScrit* shaving = Pool().Take(Bonus, *Chisel);
+    ASSERT_NE(shaving, nullptr);
+    EXPECT_EQ(FramesAllocatingWhileGrowing(*shaving, 600), 0);
+    EXPECT_GE(shaving->GetTotalLenght(), 299.0f);
+
+    // Past its room it grows by half again or more, not a cross-section at a time.
+    EXPECT_LE(FramesAllocatingWhileGrowing(*shaving, 1200), 4);
+}
