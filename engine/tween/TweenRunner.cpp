@@ -90,6 +90,7 @@ void TweenRunner::Grow() {
     m_Free.reserve(Capacity());
     m_Roots.reserve(Capacity());
     m_Retired.reserve(Capacity());
+    m_SpareItems.reserve(Capacity());
     // Lowest index on top, so a fresh pool hands out records in order.
     for (uint32_t i = c_BlockSize; i-- > 0;) m_Free.push_back(base + i);
 }
@@ -131,6 +132,10 @@ TweenRef TweenRunner::CreateProperty(TweenBlend blend, const Instance* target, s
 TweenRef TweenRunner::CreateSequence() {
     const uint32_t index = Allocate(NodeKind::Sequence, nullptr);
     Node& n = At(index);
+    if (!m_SpareItems.empty() && n.Items.capacity() == 0) {
+        n.Items = std::move(m_SpareItems.back());
+        m_SpareItems.pop_back();
+    }
     n.Easing = Ease::Linear;
     n.Position = -1.0f;
     return RefOf(index);
@@ -509,7 +514,10 @@ void TweenRunner::FlushRetired() {
     ++m_Busy;
     for (size_t i = 0; i < m_Retired.size(); ++i) {
         const uint32_t index = m_Retired[i];
-        Reset(At(index));
+        Node& n = At(index);
+        Reset(n);
+        // A sequence's item list goes to the next sequence made, whichever record that takes.
+        if (n.Items.capacity() > 0) m_SpareItems.push_back(std::move(n.Items));
         m_Free.push_back(index);
     }
     m_Retired.clear();

@@ -234,6 +234,7 @@ private:
     std::vector<std::unique_ptr<Node[]>> m_Blocks;
     std::vector<uint32_t> m_Free;
     std::vector<uint32_t> m_Retired;
+    std::vector<std::vector<Item>> m_SpareItems;  // item lists of finished sequences, for the next ones
     std::vector<RootEntry> m_Roots;  // creation order
     size_t m_Active = 0;
     int m_Busy = 0;
