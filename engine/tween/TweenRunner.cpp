@@ -517,7 +517,8 @@ void TweenRunner::FlushRetired() {
     ++m_Busy;
     for (size_t i = 0; i < m_Retired.size(); ++i) {
         const uint32_t index = m_Retired[i];
-        Reset(At(index));
+        Node& n = At(index);
+        Reset(n);
         m_Free.push_back(index);
     }
     m_Retired.clear();

@@ -284,9 +284,9 @@ void TextLayout::Emit(const TextSettings& settings, std::vector<TextQuad>& quads
             }
             if (item.IsSpace) continue;
             const int pixels = std::max(1, static_cast<int>(std::lround(item.Size * rasterScale)));
-            // A best-fit label below its largest size is shrinking to fit (or collapsing with its rect): the
-            // counter set at each size it passes would only fill the atlas.
-            const bool counter = !settings.BestFit || item.Size >= settings.MaxSize;
+            // A best-fit label below its largest size may be growing with its rect: the counter set at each
+            // size it passes would only fill the atlas.
+            const bool counter = !settings.BestFit || settings.Settled || item.Size >= settings.MaxSize;
             const Font::Glyph* glyph = font.RasterGlyph(item.Codepoint, pixels, counter);
             if (!glyph || glyph->Empty) continue;
             const float k2u = item.Size / static_cast<float>(std::min(pixels, Font::c_MaxPixelSize));

@@ -37,6 +37,8 @@ struct TextSettings {
     bool BestFit = false;
     float MinSize = 10.0f;
     float MaxSize = 40.0f;
+    // Best fit in a rect that has stopped moving: a counter there brings its set at the fitted size.
+    bool Settled = false;
     // What <sprite=N> draws; an index with no sprite is shown as the tag's text.
     std::span<const std::shared_ptr<Sprite>> Sprites;
     // Screen pixels per unit, for choosing the size glyphs are rasterised at.

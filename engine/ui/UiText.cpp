@@ -1,11 +1,13 @@
 #include "engine/ui/UiText.h"
 
+#include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -65,18 +67,43 @@ void UiText::SetSprites(std::vector<std::shared_ptr<Sprite>> sprites) {
 
 Font* UiText::ResolveFont() const { return m_Font ? m_Font.get() : Font::Default().get(); }
 
-bool UiText::LayoutIsCurrent(const Rect& rect, float pixelsPerUnit, const Font* font) const {
-    return m_Built && m_BuiltRect == rect && m_BuiltScale == pixelsPerUnit && m_BuiltFont == font &&
+bool UiText::InputsAreCurrent(float pixelsPerUnit, const Font* font) const {
+    return m_Built && m_BuiltScale == pixelsPerUnit && m_BuiltFont == font &&
            m_BuiltGeneration == (font ? font->Atlas().Generation() : 0) && m_BuiltText == m_Text &&
            m_BuiltSize == m_FontSize && m_BuiltAlignment == m_Alignment && m_BuiltOverflow == m_Overflow &&
            m_BuiltRichText == m_RichText && m_BuiltLineSpacing == m_LineSpacing && m_BuiltBestFit == m_BestFit &&
            m_BuiltMinSize == m_MinSize && m_BuiltMaxSize == m_MaxSize && m_BuiltSprites == m_Sprites;
 }
 
-void UiText::Rebuild(const Rect& rect, float pixelsPerUnit) {
-    Font* font = ResolveFont();
-    if (LayoutIsCurrent(rect, pixelsPerUnit, font)) return;
+void UiText::RememberInputs(float pixelsPerUnit, const Font* font) {
+    // A change other than the text's may change what the largest rect's layout is.
+    if (!m_Built || m_BuiltScale != pixelsPerUnit || m_BuiltFont != font || m_BuiltSize != m_FontSize ||
+        m_BuiltAlignment != m_Alignment || m_BuiltOverflow != m_Overflow || m_BuiltRichText != m_RichText ||
+        m_BuiltLineSpacing != m_LineSpacing || m_BuiltBestFit != m_BestFit || m_BuiltMinSize != m_MinSize ||
+        m_BuiltMaxSize != m_MaxSize || m_BuiltSprites != m_Sprites)
+        m_HasFit = false;
+    m_FitCurrent = false;
+    m_Built = true;
+    m_BuiltText = m_Text;
+    m_BuiltFont = font;
+    m_BuiltSize = m_FontSize;
+    m_BuiltAlignment = m_Alignment;
+    m_BuiltOverflow = m_Overflow;
+    m_BuiltRichText = m_RichText;
+    m_BuiltLineSpacing = m_LineSpacing;
+    m_BuiltBestFit = m_BestFit;
+    m_BuiltMinSize = m_MinSize;
+    m_BuiltMaxSize = m_MaxSize;
+    if (m_BuiltSprites != m_Sprites) m_BuiltSprites = m_Sprites;
+    m_BuiltScale = pixelsPerUnit;
+    m_BuiltFitted = false;
+    m_BuiltRect = Rect{-1.0f, -1.0f, -1.0f, -1.0f};
+}
+
+TextLayoutResult UiText::LayOut(const Rect& rect, float pixelsPerUnit, Font* font, std::vector<TextQuad>& quads,
+                                bool settled) {
     TextSettings settings;
+    settings.Settled = settled;
     settings.TextFont = font;
     settings.Size = m_FontSize;
     settings.TextColor = m_Color;
@@ -92,33 +119,76 @@ void UiText::Rebuild(const Rect& rect, float pixelsPerUnit) {
     settings.MaxSize = m_MaxSize;
     settings.Sprites = m_Sprites;
     settings.RasterScale = pixelsPerUnit;
-    m_Result = SharedLayout().Build(m_Text, settings, m_Quads);
+    return SharedLayout().Build(m_Text, settings, quads);
+}
 
-    m_Built = true;
-    m_BuiltText = m_Text;
-    m_BuiltFont = font;
-    m_BuiltGeneration = font ? font->Atlas().Generation() : 0;
-    m_BuiltSize = m_FontSize;
-    m_BuiltAlignment = m_Alignment;
-    m_BuiltOverflow = m_Overflow;
-    m_BuiltRichText = m_RichText;
-    m_BuiltLineSpacing = m_LineSpacing;
-    m_BuiltBestFit = m_BestFit;
-    m_BuiltMinSize = m_MinSize;
-    m_BuiltMaxSize = m_MaxSize;
-    if (m_BuiltSprites != m_Sprites) m_BuiltSprites = m_Sprites;
+void UiText::ScaleFit(const Rect& rect) {
+    m_Quads.clear();
+    m_Result = {};
+    if (rect.Height <= 0.0f || !m_HasFit) return;
+    const float scale = std::clamp(std::min(rect.Width / m_FitRect.Width, rect.Height / m_FitRect.Height), 0.0f, 1.0f);
+    // Each rect's alignment point (its origin is the pivot): the text keeps its place against it.
+    const float h = HorizontalFraction(m_Alignment), v = VerticalFraction(m_Alignment);
+    const Vector2 from(m_FitRect.X + h * m_FitRect.Width, m_FitRect.Y + v * m_FitRect.Height);
+    const Vector2 to(rect.X + h * rect.Width, rect.Y + v * rect.Height);
+    for (const TextQuad& fit : m_FitQuads) {
+        TextQuad quad = fit;
+        quad.Box = {to.x + (fit.Box.X - from.x) * scale, to.y + (fit.Box.Y - from.y) * scale, fit.Box.Width * scale,
+                    fit.Box.Height * scale};
+        m_Quads.push_back(quad);
+    }
+    m_Result = m_FitResult;
+    m_Result.Size *= scale;
+    m_Result.Extent *= scale;
+}
+
+void UiText::Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted) {
+    Font* font = ResolveFont();
+    if (!InputsAreCurrent(pixelsPerUnit, font)) RememberInputs(pixelsPerUnit, font);
+    const uint64_t frame = Time::FrameCount();
+    if (!(rect == m_SeenRect)) {
+        m_SeenRect = rect;
+        m_SeenSince = frame;
+    }
+    const bool settled = frame != m_SeenSince;
+    if (rect == m_BuiltRect && (m_BuiltFitted || (!fitted && !settled))) return;
+
+    const uint32_t generation = font ? font->Atlas().Generation() : 0;
+    const bool insideFit = m_BestFit && m_HasFit && rect.Width <= m_FitRect.Width && rect.Height <= m_FitRect.Height;
+    if (m_BestFit && !fitted && (rect.Height <= 0.0f || (insideFit && !settled && !(rect == m_FitRect)))) {
+        if (rect.Height > 0.0f && m_HasFit && !(m_FitCurrent && m_FitGeneration == generation)) {
+            m_FitResult = LayOut(m_FitRect, pixelsPerUnit, font, m_FitQuads, m_FitSettled);
+            m_FitCurrent = true;
+            m_FitGeneration = font ? font->Atlas().Generation() : 0;
+        }
+        ScaleFit(rect);
+        // A rect with no height shows nothing however long it stays.
+        m_BuiltFitted = rect.Height <= 0.0f;
+    } else {
+        m_Result = LayOut(rect, pixelsPerUnit, font, m_Quads, settled);
+        m_BuiltFitted = true;
+        if (m_BestFit && rect.Height > 0.0f && (!insideFit || rect == m_FitRect)) {
+            m_HasFit = m_FitCurrent = true;
+            m_FitSettled = settled;
+            m_FitRect = rect;
+            m_FitQuads = m_Quads;
+            m_FitResult = m_Result;
+            m_FitGeneration = font ? font->Atlas().Generation() : 0;
+        }
+    }
     m_BuiltRect = rect;
-    m_BuiltScale = pixelsPerUnit;
+    // Glyphs placed just now may have started the atlas afresh: what was kept is then laid out again.
+    m_BuiltGeneration = font ? font->Atlas().Generation() : 0;
 }
 
 const TextLayoutResult& UiText::Layout() {
     const float scale = m_BuiltScale > 0.0f ? m_BuiltScale : 1.0f;
-    Rebuild(GetUiRect().GetRect(), scale);
+    Rebuild(GetUiRect().GetRect(), scale, true);
     return m_Result;
 }
 
 void UiText::Populate(UiDrawList& list, const Rect& rect, const Color& color, float pixelsPerUnit) {
-    Rebuild(rect, pixelsPerUnit);
+    Rebuild(rect, pixelsPerUnit, false);
     Font* font = ResolveFont();
     if (!font) return;
     const Texture* atlas = font->Atlas().GetTexture().get();

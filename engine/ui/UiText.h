@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +45,11 @@ public:
     const std::vector<std::shared_ptr<Sprite>>& Sprites() const { return m_Sprites; }
     void SetSprites(std::vector<std::shared_ptr<Sprite>> sprites);
 
-    // The layout for the element's current rect: the size used (after best fit), lines and extent.
+    // The layout for the element's current rect: the size used (after best fit), lines and extent. Always
+    // fitted to the rect, never a scaled one.
     const TextLayoutResult& Layout();
+    // The layout drawn last: fitted, or the largest rect's scaled while the rect moves.
+    const TextLayoutResult& DrawnLayout() const { return m_Result; }
 
     void Populate(UiDrawList& list, const Rect& rect, const Color& color, float pixelsPerUnit) override;
 
@@ -68,9 +72,15 @@ public:
 
 private:
     Font* ResolveFont() const;
-    // What the kept layout was made from; any difference lays the text out again.
-    bool LayoutIsCurrent(const Rect& rect, float pixelsPerUnit, const Font* font) const;
-    void Rebuild(const Rect& rect, float pixelsPerUnit);
+    // What the kept layout was made from, the rect aside; any difference lays the text out again.
+    bool InputsAreCurrent(float pixelsPerUnit, const Font* font) const;
+    void RememberInputs(float pixelsPerUnit, const Font* font);
+    // `fitted`: lay out for the rect itself even while it is moving.
+    void Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted);
+    TextLayoutResult LayOut(const Rect& rect, float pixelsPerUnit, Font* font, std::vector<TextQuad>& quads,
+                            bool settled);
+    // The kept best-fit layout, scaled into `rect`, into m_Quads and m_Result.
+    void ScaleFit(const Rect& rect);
 
     std::string m_Text;
     std::shared_ptr<Font> m_Font;
@@ -99,8 +109,22 @@ private:
     std::vector<std::shared_ptr<Sprite>> m_BuiltSprites;
     Rect m_BuiltRect;
     float m_BuiltScale = 0.0f;
+    bool m_BuiltFitted = true;  // false: m_Quads are m_FitQuads scaled
     std::vector<TextQuad> m_Quads;
     TextLayoutResult m_Result;
+
+    // The rect drawn last and the frame it was first drawn in: a rect still the same a frame later has settled.
+    Rect m_SeenRect;
+    uint64_t m_SeenSince = 0;
+    // Best fit: the layout for the largest rect laid out for since the last change of settings (the text aside),
+    // the one smaller rects scale.
+    bool m_HasFit = false;
+    bool m_FitCurrent = false;
+    bool m_FitSettled = false;  // the rect stood still there: counters take their whole set at its size
+    uint32_t m_FitGeneration = 0;
+    Rect m_FitRect;
+    std::vector<TextQuad> m_FitQuads;
+    TextLayoutResult m_FitResult;
 };
 
 }  // namespace engine

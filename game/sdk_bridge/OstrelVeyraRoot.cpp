@@ -29,8 +29,16 @@ void OstrelVeyraRoot::Update() { OstrelVeyra::Tick(engine::Time::UnscaledDeltaTi
 
 SdkOverlay& OstrelVeyraRoot::ShowOverlay(SdkOverlayKind kind, std::string caption, float seconds,
                                          bool completesOnTimeout, std::function<void(bool)> onClosed) {
-    engine::Object& object = GetWorld().CreateObject(std::string(SdkOverlayKindName(kind)), &GetTransform());
-    SdkOverlay& overlay = object.AddComponent<SdkOverlay>();
+    // A closed overlay of the kind is shown again rather than built anew.
+    SdkOverlay* closed = nullptr;
+    for (engine::Transform* child : GetTransform().Children()) {
+        SdkOverlay* overlay = child->GetObject().GetComponent<SdkOverlay>();
+        if (overlay && overlay->Kind() == kind && overlay->IsClosed() && !child->GetObject().ActiveSelf()) closed = overlay;
+    }
+    if (closed) closed->GetObject().SetActive(true);
+    SdkOverlay& overlay =
+        closed ? *closed
+               : GetWorld().CreateObject(std::string(SdkOverlayKindName(kind)), &GetTransform()).AddComponent<SdkOverlay>();
     overlay.Configure(kind, std::move(caption), seconds, completesOnTimeout, std::move(onClosed));
     return overlay;
 }

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -67,7 +68,15 @@ void SdkOverlay::Configure(SdkOverlayKind kind, std::string caption, float secon
     m_SecondsLeft = seconds;
     m_CompletesOnTimeout = completesOnTimeout;
     m_OnClosed = std::move(onClosed);
+    m_Closed = false;
+    m_ShownSeconds = -1;
     engine::Log::Info("SDK stand-in shows {}: {}", SdkOverlayKindName(kind), m_Caption);
+    if (m_Built) {
+        if (engine::UiText* label = m_Label.Get()) label->SetText(m_Caption);
+        ShowCountdown();
+        return;
+    }
+    m_Built = true;
     BuildView();
 }
 
@@ -87,7 +96,10 @@ void SdkOverlay::ShowCountdown() {
     const int seconds = static_cast<int>(std::ceil(m_SecondsLeft));
     if (seconds == m_ShownSeconds) return;
     m_ShownSeconds = seconds;
-    label->SetText(fmt::format("{}\n{}", m_Caption, seconds));
+    // Into the kept text: the countdown ticking allocates nothing once the caption has been shown.
+    m_Text.clear();
+    fmt::format_to(std::back_inserter(m_Text), "{}\n{}", m_Caption, seconds);
+    label->SetText(m_Text);
 }
 
 void SdkOverlay::OnButtonClicked() {
@@ -105,7 +117,8 @@ void SdkOverlay::Finish(bool completed) {
     // Moved out first: the callback may open another overlay or end the scene.
     std::function<void(bool)> onClosed = std::move(m_OnClosed);
     m_OnClosed = nullptr;
-    GetWorld().Destroy(&GetObject());
+    // Kept, hidden, for the next time the SDK shows one of its kind.
+    GetObject().SetActive(false);
     if (onClosed) onClosed(completed);
 }
 

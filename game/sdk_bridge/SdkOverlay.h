@@ -2,7 +2,8 @@
 // One thing the SDK stand-in shows over the game: an ad, the consent screen, the cohort menu, the banner or the
 // cross promotion. A timed overlay counts down in real time and closes itself, counting as completed or not as
 // its settings say; Skip() closes it early as not completed. Either way its callback runs once, with whether
-// the view completed.
+// the view completed. A closed overlay is hidden, not destroyed: the SDK's root shows it again for the next one
+// of its kind.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -51,6 +52,8 @@ private:
     int m_ShownSeconds = -1;
     bool m_CompletesOnTimeout = true;
     bool m_Closed = false;
+    bool m_Built = false;
+    std::string m_Text;
     std::function<void(bool)> m_OnClosed;
     engine::Handle<engine::UiText> m_Label;
 };

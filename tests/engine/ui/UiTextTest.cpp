@@ -1,9 +1,12 @@
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,6 +41,53 @@ TEST_F(UiTextTest, BestFitFollowsTheTextAndTheRect) {
     Rect->SetSizeDelta({2000, 200});
     Step();
     EXPECT_FLOAT_EQ(Label->Layout().Size, 50.0f);
+}
+
+// A screen's widget collapsing to its centre and growing back, its rect at other sizes each time as at a real
+// frame rate: the label scales the layout of its largest rect instead of fitting (and rasterising) every size.
+TEST_F(UiTextTest, ABestFitLabelCollapsingWithItsRectScalesOneLayoutAndFitsWhereItStops) {
+    ASSERT_TRUE(engine::Font::Default());
+    Label->SetBestFit(true);
+    Label->SetBestFitSizes(8, 200);
+    Label->SetAlignment(engine::UiAlignment::Center);
+    Label->SetText("RESTART");
+    Rect->SetSizeDelta({600, 120});
+    Step();
+    const float rest = Label->DrawnLayout().Size;
+    auto collapseAndGrow = [&](float phase) {
+        for (int frame = 0; frame < 24; ++frame) {
+            const float t = std::abs(1.0f - (static_cast<float>(frame) + phase) / 12.0f);
+            Rect->SetSizeDelta({600 * t, 120 * t});
+            Step();
+            const engine::TextLayoutResult& drawn = Label->DrawnLayout();
+            EXPECT_LE(drawn.Extent.x, 600 * t + 0.01f);
+            EXPECT_LE(drawn.Extent.y, 120 * t + 0.01f);
+            EXPECT_NEAR(drawn.Size, rest * std::min(t, 1.0f), 0.01f);
+        }
+    };
+    collapseAndGrow(0.0f);
+    {
+        const engine::diagnostics::AllocationScope allocations;
+        collapseAndGrow(0.37f);
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+
+    // At rest in a smaller rect, it is fitted again: the next frame draws the best fit, not the scaled layout.
+    Rect->SetSizeDelta({300, 60});
+    Step();
+    Step();
+    const float settled = Label->DrawnLayout().Size;
+    EXPECT_EQ(settled, Label->Layout().Size);
+    EXPECT_EQ(settled, std::floor(settled));
+
+    // Collapsed to nothing, it draws nothing, whatever its text becomes.
+    Rect->SetSizeDelta({0, 0});
+    Step();
+    Label->SetText("RESTART 2");
+    Step();
+    Step();
+    EXPECT_EQ(Label->DrawnLayout().LineCount, 0);
+    EXPECT_EQ(Ui.DrawList().QuadCount(), 0u);
 }
 
 TEST_F(UiTextTest, InlineSpritesDrawWithTheirOwnTexture) {
