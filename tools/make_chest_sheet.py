@@ -7,17 +7,13 @@ lights an open chest. 3x supersampled.
 """
 import math, sys
 
-from png_sheet import write_png
+from png_sheet import rounded, write_png
 
 W, H, SS = 512, 256, 3
 WOOD = (0.62, 0.36, 0.17)
 DARK = (0.28, 0.14, 0.06)
 GOLD = (1.0, 0.78, 0.24)
 GOLD_DARK = (0.72, 0.48, 0.1)
-
-def rounded(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r); cy = min(max(y, y0 + r), y1 - r)
-    return (x0 <= x <= x1 and y0 <= y <= y1) and math.hypot(x - cx, y - cy) <= r
 
 def planks(x, y, rows):
     # Boards across the box, a dark seam between them, a little grain, lit from above.

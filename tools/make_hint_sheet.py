@@ -7,17 +7,13 @@ and gold with a dark outline so they read over wood and sky alike. 3x supersampl
 """
 import math, sys
 
-from png_sheet import write_png
+from png_sheet import rounded, write_png
 
 W, H, SS = 256, 256, 3
 GLOVE = (0.99, 0.97, 0.94)
 SHADE = (0.82, 0.78, 0.74)
 LINE = (0.16, 0.1, 0.07)
 GOLD = (1.0, 0.8, 0.25)
-
-def rounded(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r); cy = min(max(y, y0 + r), y1 - r)
-    return (x0 <= x <= x1 and y0 <= y <= y1) and math.hypot(x - cx, y - cy) <= r
 
 def outlined(inside, inner, fill):
     if not inside: return None

@@ -1,5 +1,10 @@
 """Writes an RGBA PNG from a function of the pixel (x, y with y up), for the content scripts in tools/."""
-import struct, zlib
+import math, struct, zlib
+
+def rounded(x, y, x0, y0, x1, y1, r):
+    """Inside the box (x0, y0)-(x1, y1) with corners rounded to radius r."""
+    cx = min(max(x, x0 + r), x1 - r); cy = min(max(y, y0 + r), y1 - r)
+    return (x0 <= x <= x1 and y0 <= y <= y1) and math.hypot(x - cx, y - cy) <= r
 
 def write_png(path, width, height, pixel):
     rows = []
