@@ -8,6 +8,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -50,15 +51,21 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults note that they were reached, and the world stops calling them: most components tick in
+    // one phase or none, and a frame walks thousands.
+    virtual void FixedUpdate() { m_DefaultCalls |= c_TicksFixed; }
+    virtual void Update() { m_DefaultCalls |= c_TicksUpdate; }
+    virtual void LateUpdate() { m_DefaultCalls |= c_TicksLate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+
+    // For engine registries that keep their live members apart: called with true just before OnEnable and
+    // with false just before OnDisable (and on destruction while live).
+    virtual void OnLiveChanged(bool live) {}
 
 public:
     // Contact callbacks, delivered by the physics layer after each fixed step.
@@ -73,8 +80,11 @@ private:
     friend class Object;
     friend class World;
 
+    static constexpr uint8_t c_TicksFixed = 1, c_TicksUpdate = 2, c_TicksLate = 4, c_TicksAny = 8;
+
     Object* m_Object = nullptr;
     size_t m_TickIndex = 0;
+    uint8_t m_DefaultCalls = 0;  // the phases whose default this component reached
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;

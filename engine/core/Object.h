@@ -83,6 +83,7 @@ private:
     void RefreshActiveInHierarchy();
 
     World* m_World;
+    size_t m_WorldIndex = 0;  // in the world's list of objects
     Scene* m_Scene = nullptr;
     std::string m_Name;
     std::string m_Tag = "Untagged";

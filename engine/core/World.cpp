@@ -45,6 +45,7 @@ Object& World::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->GetObject().IsDestroyed()) parent = nullptr;
     m_Objects.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *m_Objects.back();
+    o.m_WorldIndex = m_Objects.size() - 1;
     if (parent) {
         o.m_Transform.m_Parent = parent;
         parent->m_Children.push_back(&o.m_Transform);
@@ -78,7 +79,7 @@ void World::EndBuild() {
 
 void World::OnComponentAttached(Component& c) {
     c.m_TickIndex = m_Ticking.size();
-    m_Ticking.push_back(&c);
+    m_Ticking.push_back({&c, 0});
     RefreshComponent(c);
 }
 
@@ -103,6 +104,8 @@ void World::Activate(Component& c) {
     }
     if (c.m_Live) return;
     c.m_Live = true;
+    RefreshTick(c);
+    c.OnLiveChanged(true);
     if (!c.m_Started && !c.m_StartQueued) {
         c.m_StartQueued = true;
         m_PendingStart.push_back(&c);
@@ -113,6 +116,8 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
     if (!c.m_Live) return;
     c.m_Live = false;
+    RefreshTick(c);
+    c.OnLiveChanged(false);
     c.OnDisable();
 }
 
@@ -131,14 +136,15 @@ void World::Destroy(Object* object) {
 
 void World::MarkSubtreeDestroyed(Object& o) {
     o.MarkDestroyed();
+    m_FirstDestroyedObject = std::min(m_FirstDestroyedObject, o.m_WorldIndex);
     const bool wasActive = o.m_ActiveInHierarchy;
     o.m_ActiveInHierarchy = false;
     for (size_t i = 0; i < o.m_Components.size(); ++i) {
         Component& c = *o.m_Components[i];
         if (c.IsDestroyed()) continue;
         c.MarkDestroyed();
-        m_Ticking[c.m_TickIndex] = nullptr;
-        ++m_TickingHoles;
+        m_Ticking[c.m_TickIndex] = {};
+        m_FirstTickingHole = std::min(m_FirstTickingHole, c.m_TickIndex);
         if (wasActive) Deactivate(c);
     }
     const auto& children = o.m_Transform.Children();
@@ -148,8 +154,8 @@ void World::MarkSubtreeDestroyed(Object& o) {
 void World::Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
     component->MarkDestroyed();
-    m_Ticking[component->m_TickIndex] = nullptr;
-    ++m_TickingHoles;
+    m_Ticking[component->m_TickIndex] = {};
+    m_FirstTickingHole = std::min(m_FirstTickingHole, component->m_TickIndex);
     Deactivate(*component);
     // The object keeps owning it until the end of the frame, so loops over its components stay valid.
     m_DestroyedComponents.push_back(component);
@@ -226,13 +232,22 @@ void World::RunHooks(FramePhase phase) {
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
+void World::ForEachLive(uint8_t phase, F&& f) {
     // Components added during the walk are appended past `count` and have not started: they wait.
     const size_t count = m_Ticking.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_Ticking[i];
-        if (c && c->m_Live && c->m_Started) f(*c);
+        if (!(m_Ticking[i].Calls & phase)) continue;
+        Component& c = *m_Ticking[i].C;
+        f(c);
+        // Still owned until the end of the frame even if it destroyed itself.
+        if (c.m_DefaultCalls & phase) RefreshTick(c);
     }
+}
+
+void World::RefreshTick(Component& c) {
+    Tick& tick = m_Ticking[c.m_TickIndex];
+    if (tick.C != &c) return;  // destroyed
+    tick.Calls = c.m_Live && c.m_Started ? static_cast<uint8_t>(Component::c_TicksAny | (~c.m_DefaultCalls & 7)) : 0;
 }
 
 void World::RunStarts() {
@@ -242,6 +257,7 @@ void World::RunStarts() {
         c->m_StartQueued = false;
         if (c->IsDestroyed() || !c->m_Live || c->m_Started) continue;
         c->m_Started = true;
+        RefreshTick(*c);
         c->Start();
     }
     m_PendingStart.erase(m_PendingStart.begin(), m_PendingStart.begin() + static_cast<std::ptrdiff_t>(count));
@@ -261,7 +277,7 @@ void World::RunFixedSteps() {
         m_Time.InFixedStep = true;
         m_Time.DeltaTime = static_cast<float>(step);
         m_Time.FixedTime += step;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(Component::c_TicksFixed, [](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         m_Time.DeltaTime = frameDelta;
         m_Time.InFixedStep = false;
@@ -283,10 +299,10 @@ void World::Frame(float realDeltaSeconds) {
     RunStarts();
     RunFixedSteps();
     RunHooks(FramePhase::PointerEvents);
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(Component::c_TicksUpdate, [](Component& c) { c.Update(); });
     m_Routines.ResumeFrame(m_Time.DeltaTime, m_Time.UnscaledDeltaTime, m_Time.FrameCount);
     RunHooks(FramePhase::Animate);
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(Component::c_TicksLate, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::Render);
     m_Routines.ResumeEndOfFrame(m_Time.FrameCount);
     m_Scenes->AdvanceLoads();
@@ -333,13 +349,20 @@ void World::FlushDestroyed() {
     m_Scenes->CompactRoots();  // reads the roots, so before they are freed
     if (!m_DestroyedObjects.empty()) {
         m_DestroyedObjects.clear();
-        std::erase_if(m_Objects, [](const std::unique_ptr<Object>& o) { return o->IsDestroyed(); });
+        const size_t from = std::min(m_FirstDestroyedObject, m_Objects.size());
+        const auto gone = [](const std::unique_ptr<Object>& o) { return o->IsDestroyed(); };
+        m_Objects.erase(std::remove_if(m_Objects.begin() + static_cast<std::ptrdiff_t>(from), m_Objects.end(), gone),
+                        m_Objects.end());
+        for (size_t i = from; i < m_Objects.size(); ++i) m_Objects[i]->m_WorldIndex = i;
+        m_FirstDestroyedObject = SIZE_MAX;
     }
-    if (m_TickingHoles > 0) {
-        std::erase(m_Ticking, nullptr);
-        for (size_t i = 0; i < m_Ticking.size(); ++i) m_Ticking[i]->m_TickIndex = i;
-        m_TickingHoles = 0;
+    if (m_FirstTickingHole < m_Ticking.size()) {
+        const auto first = m_Ticking.begin() + static_cast<std::ptrdiff_t>(m_FirstTickingHole);
+        m_Ticking.erase(std::remove_if(first, m_Ticking.end(), [](const Tick& t) { return t.C == nullptr; }),
+                        m_Ticking.end());
+        for (size_t i = m_FirstTickingHole; i < m_Ticking.size(); ++i) m_Ticking[i].C->m_TickIndex = i;
     }
+    m_FirstTickingHole = SIZE_MAX;
     m_Scenes->PurgeUnloaded();
 }
 
@@ -357,17 +380,17 @@ void World::NotifySubtreeDestroyed(Object& o) {
 }
 
 void World::SendFocus(bool focused) {
-    ForEachLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachLive(Component::c_TicksAny, [focused](Component& c) { c.OnApplicationFocus(focused); });
     OnFocusChanged.Raise(focused);
 }
 
 void World::SendPause(bool paused) {
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive(Component::c_TicksAny, [paused](Component& c) { c.OnApplicationPause(paused); });
     OnPauseChanged.Raise(paused);
 }
 
 void World::SendQuit() {
-    ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLive(Component::c_TicksAny, [](Component& c) { c.OnApplicationQuit(); });
     OnQuitting.Raise();
 }
 

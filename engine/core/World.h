@@ -23,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,7 +124,8 @@ private:
     void InsertHook(Hook hook);
     void RunStarts();
     void RunFixedSteps();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(uint8_t phase, F&& f);
+    void RefreshTick(Component& component);
     void ProcessTimedDestroys();
     void FlushDestroyed();
     void NotifyDestroyed(Component& component);
@@ -143,7 +145,13 @@ private:
     RoutineScheduler m_Routines;
 
     std::vector<std::unique_ptr<Object>> m_Objects;   // owned, in creation order
-    std::vector<Component*> m_Ticking;                // creation order; null where destroyed
+    // Every component in creation order, with the phases it is called in while live and started (none once
+    // destroyed, when the pointer is null), so a frame's walks read one array rather than every component.
+    struct Tick {
+        Component* C = nullptr;
+        uint8_t Calls = 0;
+    };
+    std::vector<Tick> m_Ticking;
     std::vector<Component*> m_PendingStart;
     std::vector<Object*> m_DestroyedObjects;
     static constexpr size_t c_ReservedEnds = 256;
@@ -155,7 +163,10 @@ private:
     uint64_t m_NextHookId = 0;
     int m_RunningHooks = 0;
     bool m_HooksRemoved = false;
-    size_t m_TickingHoles = 0;
+    // The first destroyed entries of the two lists: compacting starts there, so ends of new things (effects,
+    // flying coins) do not walk everything made before them.
+    size_t m_FirstTickingHole = SIZE_MAX;
+    size_t m_FirstDestroyedObject = SIZE_MAX;
     double m_FixedAccumulator = 0.0;
     int m_BuildDepth = 0;
     bool m_QuitRequested = false;
@@ -178,7 +189,8 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (Component* c : m_Ticking) {
+    for (const Tick& tick : m_Ticking) {
+        Component* c = tick.C;
         if (!c || c->IsDestroyed() || !c->m_Object->m_Scene) continue;
         if (!includeInactive && !c->m_Object->ActiveInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -187,7 +199,8 @@ void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const 
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : m_Ticking) {
+    for (const Tick& tick : m_Ticking) {
+        Component* c = tick.C;
         if (!c || c->IsDestroyed() || !c->m_Object->m_Scene) continue;
         if (!includeInactive && !c->m_Object->ActiveInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;

@@ -8,10 +8,25 @@ RenderComponent::RenderComponent() {
 }
 
 RenderComponent::~RenderComponent() {
+    OnLiveChanged(false);
     RenderComponent* last = s_All.back();
     s_All[m_RegistryIndex] = last;
     last->m_RegistryIndex = m_RegistryIndex;
     s_All.pop_back();
+}
+
+void RenderComponent::OnLiveChanged(bool live) {
+    if (live == (m_LiveIndex != c_NotLive)) return;
+    if (live) {
+        m_LiveIndex = s_Live.size();
+        s_Live.push_back(this);
+        return;
+    }
+    RenderComponent* last = s_Live.back();
+    s_Live[m_LiveIndex] = last;
+    last->m_LiveIndex = m_LiveIndex;
+    s_Live.pop_back();
+    m_LiveIndex = c_NotLive;
 }
 
 void RenderComponent::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

@@ -44,12 +44,16 @@ public:
 
     // Every render component alive in the process, in no particular order.
     static const std::vector<RenderComponent*>& All() { return s_All; }
+    // Those of them active and enabled, in no particular order: what a frame draws from (most of a course's
+    // pooled elements wait inactive).
+    static const std::vector<RenderComponent*>& Live() { return s_Live; }
 
     // Adds this renderer's draw items for one camera. Called only while it is active and enabled and its
     // layer is in the camera's culling mask; the renderer culls the items by their bounds afterwards.
     virtual void Collect(DrawList& list, const CameraView& view) = 0;
 
 protected:
+    void OnLiveChanged(bool live) override;
     // What a renderer without a material draws with.
     virtual const std::shared_ptr<Material>& DefaultMaterial() const { return Material::DefaultLit(); }
     // The slots themselves, for field visitors (loading and cloning). A material written into a slot is
@@ -67,7 +71,10 @@ private:
     // The copies this renderer made, by slot; a slot is its own while it still holds that copy.
     std::vector<std::weak_ptr<Material>> m_Copies;
     size_t m_RegistryIndex = 0;
+    static constexpr size_t c_NotLive = static_cast<size_t>(-1);
+    size_t m_LiveIndex = c_NotLive;
     static inline std::vector<RenderComponent*> s_All;
+    static inline std::vector<RenderComponent*> s_Live;
 };
 
 }  // namespace engine

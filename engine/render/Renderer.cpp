@@ -186,7 +186,7 @@ void Renderer::DrawCamera(Camera& camera, const CameraView& view, CameraClearFla
     m_Device->BeginCamera(pass);
 
     m_Items.Clear();
-    for (RenderComponent* r : RenderComponent::All()) {
+    for (RenderComponent* r : RenderComponent::Live()) {
         if (!InWorld(*r, m_World)) continue;
         const int layer = r->GetObject().Layer();
         if (((view.CullingMask >> layer) & 1u) == 0) continue;

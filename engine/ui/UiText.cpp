@@ -126,7 +126,10 @@ void UiText::ScaleFit(const Rect& rect) {
     m_Quads.clear();
     m_Result = {};
     if (rect.Height <= 0.0f || !m_HasFit) return;
-    const float scale = std::clamp(std::min(rect.Width / m_FitRect.Width, rect.Height / m_FitRect.Height), 0.0f, 1.0f);
+    // Text fitted at its largest size stays at it in a larger rect.
+    const bool capped = m_FitResult.Size >= std::floor(std::max(m_MinSize, m_MaxSize));
+    const float scale = std::clamp(std::min(rect.Width / m_FitRect.Width, rect.Height / m_FitRect.Height), 0.0f,
+                                   capped ? 1.0f : c_GrowthRoom);
     // Each rect's alignment point (its origin is the pivot): the text keeps its place against it.
     const float h = HorizontalFraction(m_Alignment), v = VerticalFraction(m_Alignment);
     const Vector2 from(m_FitRect.X + h * m_FitRect.Width, m_FitRect.Y + v * m_FitRect.Height);
@@ -155,7 +158,10 @@ void UiText::Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted) {
 
     const uint32_t generation = font ? font->Atlas().Generation() : 0;
     const bool insideFit = m_BestFit && m_HasFit && rect.Width <= m_FitRect.Width && rect.Height <= m_FitRect.Height;
-    if (m_BestFit && !fitted && (rect.Height <= 0.0f || (insideFit && !settled && !(rect == m_FitRect)))) {
+    // A little past it, as a label popping in grows: fitting each size it passes would rasterise them all.
+    const bool nearFit = m_BestFit && m_HasFit && rect.Width <= m_FitRect.Width * c_GrowthRoom &&
+                         rect.Height <= m_FitRect.Height * c_GrowthRoom;
+    if (m_BestFit && !fitted && (rect.Height <= 0.0f || (nearFit && !settled && !(rect == m_FitRect)))) {
         if (rect.Height > 0.0f && m_HasFit && !(m_FitCurrent && m_FitGeneration == generation)) {
             m_FitResult = LayOut(m_FitRect, pixelsPerUnit, font, m_FitQuads, m_FitSettled);
             m_FitCurrent = true;

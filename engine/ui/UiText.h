@@ -79,8 +79,10 @@ private:
     void Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted);
     TextLayoutResult LayOut(const Rect& rect, float pixelsPerUnit, Font* font, std::vector<TextQuad>& quads,
                             bool settled);
-    // The kept best-fit layout, scaled into `rect`, into m_Quads and m_Result.
+    // The kept best-fit layout, scaled into `rect` (down to nothing, up to c_GrowthRoom times), into m_Quads
+    // and m_Result.
     void ScaleFit(const Rect& rect);
+    static constexpr float c_GrowthRoom = 1.2f;
 
     std::string m_Text;
     std::shared_ptr<Font> m_Font;

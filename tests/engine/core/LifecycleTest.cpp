@@ -120,6 +120,39 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     EXPECT_LE(f.Steps, 3 + 18);
 }
 
+// Destroying the first, a middle and the last of many objects, in one frame and then alone: the survivors go on
+// ticking once each, in creation order, and one that only has a late update still gets it, also after it
+// was switched off and on.
+TEST_F(LifecycleTest, SurvivorsOfDestroysTickInCreationOrder) {
+    struct LateOnly : Component {
+        int Lates = 0;
+        void LateUpdate() override { ++Lates; }
+    };
+    std::vector<Object*> objects;
+    for (int i = 0; i < 8; ++i) {
+        objects.push_back(&World.CreateObject("o" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>().Id = std::to_string(i);
+    }
+    LateOnly& late = objects[5]->AddComponent<LateOnly>();
+    Step();
+    World.Destroy(objects[0]);
+    World.Destroy(objects[3]);
+    World.Destroy(objects[7]);
+    Step();
+    World.Destroy(objects[6]);
+    Step();
+    objects[5]->SetActive(false);
+    objects[5]->SetActive(true);
+    g_Calls.clear();
+    Step();
+    std::vector<std::string> updates;
+    for (const std::string& call : g_Calls)
+        if (call.ends_with(".Update")) updates.push_back(call);
+    EXPECT_EQ(updates, (std::vector<std::string>{"1.Update", "2.Update", "4.Update", "5.Update"}));
+    EXPECT_EQ(late.Lates, 4);
+    EXPECT_EQ(World.ObjectCount(), 4u);
+}
+
 TEST_F(LifecycleTest, ShutdownSendsFocusLostPauseQuitInOrder) {
     World.CreateObject("o").AddComponent<Recorder>();
     Step();

@@ -90,6 +90,53 @@ TEST_F(UiTextTest, ABestFitLabelCollapsingWithItsRectScalesOneLayoutAndFitsWhere
     EXPECT_EQ(Ui.DrawList().QuadCount(), 0u);
 }
 
+// A score popping in: first shown at half its size, it grows to its rect over half a second at 30 frames a
+// second. It is fitted again only every fifth of growth or so, drawn at the size it would be fitted at, and fitted
+// exactly where it stops.
+TEST_F(UiTextTest, ABestFitLabelGrowingPastItsFirstRectFitsEveryFewFramesNotEveryFrame) {
+    ASSERT_TRUE(engine::Font::Default());
+    Label->SetBestFit(true);
+    Label->SetBestFitSizes(8, 400);
+    Label->SetAlignment(engine::UiAlignment::Center);
+    Label->SetText("3 107");
+    Rect->SetSizeDelta({600, 160});
+    Step();
+    Step();
+    const float full = Label->DrawnLayout().Size;
+
+    auto popIn = [&](float width, float height) {
+        int allocatingFrames = 0;
+        for (int frame = 0; frame <= 15; ++frame) {
+            const float t = 0.5f + 0.5f * static_cast<float>(frame) / 15.0f;
+            Rect->SetSizeDelta({width * t, height * t});
+            const engine::diagnostics::AllocationScope allocations;
+            Step();
+            if (allocations.Count() > 0) ++allocatingFrames;
+            const engine::TextLayoutResult& drawn = Label->DrawnLayout();
+            EXPECT_LE(drawn.Extent.x, width * t + 0.01f);
+            EXPECT_NEAR(drawn.Size, full * t * width / 600.0f, full * 0.05f) << "frame " << frame;
+        }
+        return allocatingFrames;
+    };
+    // A rect it never had, as at the first show of a screen.
+    EXPECT_LE(popIn(900, 240), 5);
+    Step();
+    EXPECT_EQ(Label->DrawnLayout().Size, Label->Layout().Size);
+
+    // Capped at its largest size, it is not drawn any larger while the rect grows.
+    Label->SetBestFitSizes(8, 40);
+    Rect->SetSizeDelta({300, 80});
+    Step();
+    Step();
+    const float capped = Label->DrawnLayout().Size;
+    ASSERT_EQ(capped, 40.0f);
+    for (int frame = 1; frame <= 10; ++frame) {
+        Rect->SetSizeDelta({300 + 10.0f * frame, 80 + 3.0f * frame});
+        Step();
+        EXPECT_EQ(Label->DrawnLayout().Size, capped);
+    }
+}
+
 TEST_F(UiTextTest, InlineSpritesDrawWithTheirOwnTexture) {
     ASSERT_TRUE(engine::Font::Default());
     auto coin = std::make_shared<engine::Texture>(32, 32);
