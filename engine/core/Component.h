@@ -81,6 +81,7 @@ private:
     friend class World;
 
     static constexpr uint8_t c_TicksFixed = 1, c_TicksUpdate = 2, c_TicksLate = 4, c_TicksAny = 8;
+    static constexpr uint8_t c_TicksPhases = c_TicksFixed | c_TicksUpdate | c_TicksLate;
 
     Object* m_Object = nullptr;
     size_t m_TickIndex = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -79,7 +80,8 @@ void World::EndBuild() {
 
 void World::OnComponentAttached(Component& c) {
     c.m_TickIndex = m_Ticking.size();
-    m_Ticking.push_back({&c, 0});
+    m_Ticking.push_back(&c);
+    m_TickCalls.push_back(0);
     RefreshComponent(c);
 }
 
@@ -143,7 +145,8 @@ void World::MarkSubtreeDestroyed(Object& o) {
         Component& c = *o.m_Components[i];
         if (c.IsDestroyed()) continue;
         c.MarkDestroyed();
-        m_Ticking[c.m_TickIndex] = {};
+        m_Ticking[c.m_TickIndex] = nullptr;
+        m_TickCalls[c.m_TickIndex] = 0;
         m_FirstTickingHole = std::min(m_FirstTickingHole, c.m_TickIndex);
         if (wasActive) Deactivate(c);
     }
@@ -154,7 +157,8 @@ void World::MarkSubtreeDestroyed(Object& o) {
 void World::Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
     component->MarkDestroyed();
-    m_Ticking[component->m_TickIndex] = {};
+    m_Ticking[component->m_TickIndex] = nullptr;
+    m_TickCalls[component->m_TickIndex] = 0;
     m_FirstTickingHole = std::min(m_FirstTickingHole, component->m_TickIndex);
     Deactivate(*component);
     // The object keeps owning it until the end of the frame, so loops over its components stay valid.
@@ -235,19 +239,32 @@ template <class F>
 void World::ForEachLive(uint8_t phase, F&& f) {
     // Components added during the walk are appended past `count` and have not started: they wait.
     const size_t count = m_Ticking.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!(m_Ticking[i].Calls & phase)) continue;
-        Component& c = *m_Ticking[i].C;
-        f(c);
-        // Still owned until the end of the frame even if it destroyed itself.
-        if (c.m_DefaultCalls & phase) RefreshTick(c);
+    const uint64_t phases = 0x0101010101010101ull * phase;
+    size_t i = 0;
+    while (i < count) {
+        // Eight at a time past the components that are switched off or have nothing for this phase.
+        if (i + 8 <= count) {
+            uint64_t eight;
+            std::memcpy(&eight, m_TickCalls.data() + i, sizeof eight);
+            if ((eight & phases) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (m_TickCalls[i] & phase) {
+            Component& c = *m_Ticking[i];
+            f(c);
+            // Still owned until the end of the frame even if it destroyed itself.
+            if (c.m_DefaultCalls & phase) RefreshTick(c);
+        }
+        ++i;
     }
 }
 
 void World::RefreshTick(Component& c) {
-    Tick& tick = m_Ticking[c.m_TickIndex];
-    if (tick.C != &c) return;  // destroyed
-    tick.Calls = c.m_Live && c.m_Started ? static_cast<uint8_t>(Component::c_TicksAny | (~c.m_DefaultCalls & 7)) : 0;
+    if (m_Ticking[c.m_TickIndex] != &c) return;  // destroyed
+    const uint8_t phases = Component::c_TicksPhases & static_cast<uint8_t>(~c.m_DefaultCalls);
+    m_TickCalls[c.m_TickIndex] = c.m_Live && c.m_Started ? static_cast<uint8_t>(Component::c_TicksAny | phases) : 0;
 }
 
 void World::RunStarts() {
@@ -357,10 +374,16 @@ void World::FlushDestroyed() {
         m_FirstDestroyedObject = SIZE_MAX;
     }
     if (m_FirstTickingHole < m_Ticking.size()) {
-        const auto first = m_Ticking.begin() + static_cast<std::ptrdiff_t>(m_FirstTickingHole);
-        m_Ticking.erase(std::remove_if(first, m_Ticking.end(), [](const Tick& t) { return t.C == nullptr; }),
-                        m_Ticking.end());
-        for (size_t i = m_FirstTickingHole; i < m_Ticking.size(); ++i) m_Ticking[i].C->m_TickIndex = i;
+        size_t kept = m_FirstTickingHole;
+        for (size_t i = m_FirstTickingHole; i < m_Ticking.size(); ++i) {
+            if (!m_Ticking[i]) continue;
+            m_Ticking[kept] = m_Ticking[i];
+            m_TickCalls[kept] = m_TickCalls[i];
+            m_Ticking[kept]->m_TickIndex = kept;
+            ++kept;
+        }
+        m_Ticking.resize(kept);
+        m_TickCalls.resize(kept);
     }
     m_FirstTickingHole = SIZE_MAX;
     m_Scenes->PurgeUnloaded();

@@ -145,13 +145,10 @@ private:
     RoutineScheduler m_Routines;
 
     std::vector<std::unique_ptr<Object>> m_Objects;   // owned, in creation order
-    // Every component in creation order, with the phases it is called in while live and started (none once
-    // destroyed, when the pointer is null), so a frame's walks read one array rather than every component.
-    struct Tick {
-        Component* C = nullptr;
-        uint8_t Calls = 0;
-    };
-    std::vector<Tick> m_Ticking;
+    // Every component in creation order (null once destroyed), and beside it the phases each is called in while
+    // live and started: a frame's walks scan the bytes, not thousands of components.
+    std::vector<Component*> m_Ticking;
+    std::vector<uint8_t> m_TickCalls;
     std::vector<Component*> m_PendingStart;
     std::vector<Object*> m_DestroyedObjects;
     static constexpr size_t c_ReservedEnds = 256;
@@ -189,8 +186,7 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (const Tick& tick : m_Ticking) {
-        Component* c = tick.C;
+    for (Component* c : m_Ticking) {
         if (!c || c->IsDestroyed() || !c->m_Object->m_Scene) continue;
         if (!includeInactive && !c->m_Object->ActiveInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -199,8 +195,7 @@ void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const 
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (const Tick& tick : m_Ticking) {
-        Component* c = tick.C;
+    for (Component* c : m_Ticking) {
         if (!c || c->IsDestroyed() || !c->m_Object->m_Scene) continue;
         if (!includeInactive && !c->m_Object->ActiveInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;

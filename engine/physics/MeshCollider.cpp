@@ -47,6 +47,8 @@ void MeshCollider::SetMesh(std::span<const Vector3> vertices, std::span<const ui
     // Assigning reuses the buffers: a mesh replaced every frame stops allocating once they are big enough.
     AssignGrowing(m_Vertices, vertices);
     AssignGrowing(m_Triangles, triangles);
+    m_Changing = m_MeshSet;
+    m_MeshSet = true;
     RebuildShape();
 }
 
@@ -71,7 +73,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildHull(const Vector3& scale) 
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vector3& v : m_Vertices) hull->addPoint(bullet::ToBt(v), false);
     hull->setLocalScaling(bullet::ToBt(scale));  // also recomputes the bounds
-    if (m_Vertices.size() > c_HullReduceAbove) hull->optimizeConvexHull();
+    if (m_Vertices.size() > (m_Changing ? c_ChangingHullReduceAbove : c_HullReduceAbove)) hull->optimizeConvexHull();
     hull->setMargin(c_HullMargin);
     return hull;
 }

@@ -14,8 +14,11 @@ namespace engine {
 
 class MeshCollider final : public Collider {
 public:
-    // Hulls with more points than this are reduced to the points on the hull when built.
+    // Hulls with more points than this are reduced to the points on the hull when built: a contact query is
+    // linear in the points. A mesh set again and again (a growing shaving, under 200 points) is reduced only
+    // above the larger figure: up to there the queries cost less than reducing it at every rebuild.
     static constexpr size_t c_HullReduceAbove = 64;
+    static constexpr size_t c_ChangingHullReduceAbove = 256;
     static constexpr float c_HullMargin = 0.01f;
 
     bool Convex = false;
@@ -44,6 +47,8 @@ private:
 
     std::vector<Vector3> m_Vertices;
     std::vector<uint32_t> m_Triangles;
+    bool m_MeshSet = false;
+    bool m_Changing = false;  // its mesh was set more than once
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@ namespace engine {
 RenderComponent::RenderComponent() {
     m_RegistryIndex = s_All.size();
     s_All.push_back(this);
+    // Room for all of them to be live: a pooled element switched on in play then takes no allocation.
+    if (s_Live.capacity() < s_All.capacity()) s_Live.reserve(s_All.capacity());
 }
 
 RenderComponent::~RenderComponent() {

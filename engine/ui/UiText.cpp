@@ -14,6 +14,14 @@ namespace engine {
 
 namespace {
 
+// Rects a rounding error apart: a rect worked out from a moving parent's comes out an ulp off from one frame to
+// the next, which must not lay text out again.
+bool SameRect(const Rect& a, const Rect& b) {
+    constexpr float c_Tolerance = 1e-3f;
+    return std::abs(a.X - b.X) <= c_Tolerance && std::abs(a.Y - b.Y) <= c_Tolerance &&
+           std::abs(a.Width - b.Width) <= c_Tolerance && std::abs(a.Height - b.Height) <= c_Tolerance;
+}
+
 TextLayout& SharedLayout() {
     static TextLayout layout;
     return layout;
@@ -149,19 +157,19 @@ void UiText::Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted) {
     Font* font = ResolveFont();
     if (!InputsAreCurrent(pixelsPerUnit, font)) RememberInputs(pixelsPerUnit, font);
     const uint64_t frame = Time::FrameCount();
-    if (!(rect == m_SeenRect)) {
+    if (!SameRect(rect, m_SeenRect)) {
         m_SeenRect = rect;
         m_SeenSince = frame;
     }
     const bool settled = frame != m_SeenSince;
-    if (rect == m_BuiltRect && (m_BuiltFitted || (!fitted && !settled))) return;
+    if (SameRect(rect, m_BuiltRect) && (m_BuiltFitted || (!fitted && !settled))) return;
 
     const uint32_t generation = font ? font->Atlas().Generation() : 0;
     const bool insideFit = m_BestFit && m_HasFit && rect.Width <= m_FitRect.Width && rect.Height <= m_FitRect.Height;
     // A little past it, as a label popping in grows: fitting each size it passes would rasterise them all.
     const bool nearFit = m_BestFit && m_HasFit && rect.Width <= m_FitRect.Width * c_GrowthRoom &&
                          rect.Height <= m_FitRect.Height * c_GrowthRoom;
-    if (m_BestFit && !fitted && (rect.Height <= 0.0f || (nearFit && !settled && !(rect == m_FitRect)))) {
+    if (m_BestFit && !fitted && (rect.Height <= 0.0f || (nearFit && !settled && !SameRect(rect, m_FitRect)))) {
         if (rect.Height > 0.0f && m_HasFit && !(m_FitCurrent && m_FitGeneration == generation)) {
             m_FitResult = LayOut(m_FitRect, pixelsPerUnit, font, m_FitQuads, m_FitSettled);
             m_FitCurrent = true;
@@ -173,7 +181,7 @@ void UiText::Rebuild(const Rect& rect, float pixelsPerUnit, bool fitted) {
     } else {
         m_Result = LayOut(rect, pixelsPerUnit, font, m_Quads, settled);
         m_BuiltFitted = true;
-        if (m_BestFit && rect.Height > 0.0f && (!insideFit || rect == m_FitRect)) {
+        if (m_BestFit && rect.Height > 0.0f && (!insideFit || SameRect(rect, m_FitRect))) {
             m_HasFit = m_FitCurrent = true;
             m_FitSettled = settled;
             m_FitRect = rect;

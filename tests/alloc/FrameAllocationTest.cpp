@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/diagnostics/AllocationCounter.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -153,6 +154,38 @@ TEST_F(FrameAllocationTest, PausedFramesAllocateNothing) {
     }
     // The scale is the process's: later tests in this binary play at full speed.
     Time::SetTimeScale(1.0f);
+}
+
+// A course's pooled elements wait switched off and come on in play: more of them live at once than ever before
+// must still take nothing.
+TEST_F(FrameAllocationTest, SwitchingOnPooledRenderersAllocatesNothing) {
+    struct Spinner final : Component {
+        void Update() override { GetTransform().Rotate({0.0f, 1.0f, 0.0f}, 1.0f); }
+    };
+    std::vector<Object*> pooled;
+    for (int i = 0; i < 300; ++i) {
+        Object& o = World.CreateObject("Pooled");
+        o.SetActive(false);
+        o.AddComponent<MeshRenderer>();
+        o.AddComponent<Spinner>();
+        pooled.push_back(&o);
+    }
+    Populate(100, false);
+    // Each has been out once, alone, so all of them have started.
+    for (Object* o : pooled) {
+        o->SetActive(true);
+        Frames(1);
+        o->SetActive(false);
+    }
+    Frames(10);
+    {
+        AllocationScope counter;
+        for (Object* o : pooled) o->SetActive(true);
+        Frames(2);
+        for (Object* o : pooled) o->SetActive(false);
+        Frames(2);
+        EXPECT_EQ(counter.Count(), 0u);
+    }
 }
 
 TEST(AllocationCounterTest, CountsAllocations) {
